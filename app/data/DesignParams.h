@@ -1,0 +1,58 @@
+// The data every sheet uses: the design parameters of the run, the shell globals, the drawing
+// job with its two keyed maps, the snap-point record and the run's job list.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "acad/AutoCAD_TLB.h"
+
+// Design parameters: lengths in millimetres (B1..B17) and options (V1..V3, exactly 1.0 or 0.0).
+// Zero at program start; written from the grid at the start of each drawing run.
+extern double B1, B2, B3, B4, B5, B6, B7, B8, B9, B10, B11, B12, B13, B14, B15, B16, B17;
+extern double V1, V2, V3;
+
+struct _tag_DRAWINGPARAMS;
+
+// Named sizes of a part in part millimetres, by key ("D1R1", ...). Keys compare byte-wise;
+// indexing an absent key inserts it with 0.0.
+using TDimensionParams = std::map<std::string, double>;
+
+struct TSnapPoint {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// Seven sheet points; a writer sets the ones its consumer reads.
+struct _tag_SNAPPOINTS {
+    TSnapPoint p1, p2, p3, p4, p5, p6, p7;
+};
+
+// Attachment points of a sheet's dimensions, marks and section lines, by key.
+using TSnapParams = std::map<std::string, _tag_SNAPPOINTS>;
+
+using TDrawProc = void (*)(_tag_DRAWINGPARAMS* job);
+
+// One drawing job. The run creates it with empty maps, a zero header and `drawProc` set; the
+// sheet procedure writes the header first, then fills the maps and draws from them.
+struct _tag_DRAWINGPARAMS {
+    int type = 0;       // sheet number; 100 the assembly, 101 the specification
+    double baseX = 0.0;  // base point of the part's views, sheet millimetres
+    double baseY = 0.0;
+    int format = 0;      // 4 A4, 3 A3, 1 A1, -1 the specification form
+    double scale = 0.0;  // sheet millimetres per part millimetre
+    TDimensionParams dimensionParams;
+    TSnapParams snapParams;
+    TDrawProc drawProc = nullptr;
+};
+
+// The jobs of the current run in run order; empty between runs.
+extern std::vector<_tag_DRAWINGPARAMS*> DrawingJobs;
+// Full path of the current project file (UTF-8); empty until saved or opened.
+extern std::string ProjectFileName;
+// Folder of the sheet templates: program folder + "/templates/".
+extern std::string TemplatesDir;
+// The drawing server's application object and its state object, held for the program's life.
+extern IAcadApplicationPtr AcadApp;
+extern IAcadStatePtr AcadState;

@@ -1,0 +1,21 @@
+// Sheet procedures that are not built yet: each is listed in the run's job table and draws
+// nothing. This file shrinks as the sheets land.
+#include "assembly/AssemblySheets.h"
+#include "parts/SheetProcedures.h"
+
+void DrawHandwheelSheet(_tag_DRAWINGPARAMS*) {}
+void DrawRodSheet(_tag_DRAWINGPARAMS*) {}
+void DrawClampBaseSheet(_tag_DRAWINGPARAMS*) {}
+void DrawClampPressingPartSheet(_tag_DRAWINGPARAMS*) {}
+void DrawCentralGuideRodSheet(_tag_DRAWINGPARAMS*) {}
+void DrawLegBaseSheet(_tag_DRAWINGPARAMS*) {}
+void DrawLegSheet(_tag_DRAWINGPARAMS*) {}
+void DrawFootSheet(_tag_DRAWINGPARAMS*) {}
+void DrawClampFixingBaseSheet(_tag_DRAWINGPARAMS*) {}
+void DrawClampHandwheelSheet(_tag_DRAWINGPARAMS*) {}
+void DrawClampSpringSheet(_tag_DRAWINGPARAMS*) {}
+void DrawClampGuideRodSheet(_tag_DRAWINGPARAMS*) {}
+void DrawStopSheet(_tag_DRAWINGPARAMS*) {}
+void DrawBracketSheet(_tag_DRAWINGPARAMS*) {}
+void DrawAssemblySheet(_tag_DRAWINGPARAMS*) {}
+void FillSpecificationSheet(_tag_DRAWINGPARAMS*) {}

@@ -1,0 +1,22 @@
+// Number and text conversions of the class library, with the locale's decimal separator.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// Raised when a text is not a number: "'%s' is not a valid floating point value" and the like.
+class EConvertError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The decimal separator in use: the system locale's at start; tests may set it.
+char DecimalSeparator();
+void SetDecimalSeparator(char separator);
+
+// Blanks around the number, a sign, digits with the decimal separator, an exponent.
+double StrToFloat(const std::string& text);
+// General format: shortest form, up to 15 significant digits, the decimal separator.
+std::string FloatToStr(double value);
+std::string IntToStr(int value);
+int StrToInt(const std::string& text);
