@@ -245,6 +245,7 @@ private:
     class Reader : public IErrorInfo {
     public:
         explicit Reader(ErrorObject* owner) : owner_(owner) {}
+        virtual ~Reader() = default;
         HRESULT QueryInterface(REFIID riid, void** ppv) override { return owner_->QueryInterface(riid, ppv); }
         ULONG AddRef() override { return owner_->AddRef(); }
         ULONG Release() override { return owner_->Release(); }

@@ -183,7 +183,7 @@ public:
     }
     ComPtr(ComPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
     ComPtr& operator=(const ComPtr& o) {
-        if (this != &o) {
+        if (this != std::addressof(o)) {
             if (o.p_) o.p_->AddRef();
             Reset();
             p_ = o.p_;
@@ -191,7 +191,7 @@ public:
         return *this;
     }
     ComPtr& operator=(ComPtr&& o) noexcept {
-        if (this != &o) {
+        if (this != std::addressof(o)) {
             Reset();
             p_ = std::exchange(o.p_, nullptr);
         }

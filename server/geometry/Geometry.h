@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "server/geometry/Tolerances.h"
+
 namespace geo {
 
 struct Vec2 {
@@ -62,9 +64,7 @@ struct Curve {
     double endAngle = 0.0;
 };
 
-// Tolerance for curve ends to count as joined: far below a drawn line's width, far above the
-// rounding of coordinates computed in sheet millimetres.
-constexpr double kJoinTolerance = 1e-6;
+// kJoinTolerance (curve ends that count as joined) and the other tolerances: Tolerances.h.
 
 // Joins the curves, in any order and direction, into closed loops. A closed polyline or a
 // circle is a loop of its own. Throws GeometryError naming the open end (its coordinates) when

@@ -1,0 +1,135 @@
+#include "platform/ui/Dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/ui/Forms.h"
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+int ButtonsOf(int flags) { return flags & 0xF; }
+int IconOf(int flags) { return flags & 0xF0; }
+
+// The real dialogs, over Qt.
+class QtDialogs : public DialogSeam {
+public:
+    int Message(const MessageRequest& request) override {
+        if (QApplication::instance() == nullptr) return Unattended(request);
+        QMessageBox box(Application->MainForm());
+        box.setWindowTitle(Q(request.caption));
+        box.setText(Q(request.text));
+        switch (IconOf(request.flags)) {
+            case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
+            case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+            case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
+            case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+            default: box.setIcon(QMessageBox::NoIcon); break;
+        }
+        switch (ButtonsOf(request.flags)) {
+            case MB_OKCANCEL:
+                box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+                box.setEscapeButton(QMessageBox::Cancel);
+                break;
+            case MB_YESNOCANCEL:
+                box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+                box.setEscapeButton(QMessageBox::Cancel);
+                break;
+            case MB_YESNO:
+                box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+                box.setEscapeButton(QMessageBox::No);
+                break;
+            default:
+                box.setStandardButtons(QMessageBox::Ok);
+                box.setEscapeButton(QMessageBox::Ok);
+                break;
+        }
+        switch (box.exec()) {
+            case QMessageBox::Yes: return IDYES;
+            case QMessageBox::No: return IDNO;
+            case QMessageBox::Cancel: return IDCANCEL;
+            default: return ButtonsOf(request.flags) == MB_OK ? IDOK : IDCANCEL;
+        }
+    }
+
+    bool FileDialog(const FileDialogRequest& request, std::string* fileName) override {
+        if (QApplication::instance() == nullptr) return false;
+        QFileDialog dialog(Application->MainForm(), Q(request.title), Q(request.initialDir));
+        dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        // The open dialog accepts names of files that do not exist yet.
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilters(NameFilters(request.filter));
+        if (!request.defaultExt.empty()) dialog.setDefaultSuffix(Q(request.defaultExt));
+        if (!request.overwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+        *fileName = dialog.selectedFiles().first().toStdString();
+        return true;
+    }
+
+private:
+    // Without a display nobody can answer: the text goes to the error stream and the box
+    // takes its safe answer.
+    static int Unattended(const MessageRequest& request) {
+        std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), request.text.c_str());
+        switch (ButtonsOf(request.flags)) {
+            case MB_OK: return IDOK;
+            case MB_YESNO: return IDNO;
+            default: return IDCANCEL;
+        }
+    }
+
+    // "Name|pattern|Name|pattern" → Qt's "Name (pattern)" list; "*.*" means every file.
+    static QStringList NameFilters(const std::string& filter) {
+        const QStringList parts = Q(filter).split('|');
+        QStringList filters;
+        for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+            QString pattern = parts[i + 1];
+            pattern.replace(';', ' ');
+            if (pattern == "*.*") pattern = "*";
+            filters << parts[i] + " (" + pattern + ")";
+        }
+        return filters;
+    }
+};
+
+QtDialogs realDialogs;
+DialogSeam* installedSeam = nullptr;
+
+}  // namespace
+
+void SetDialogSeam(DialogSeam* seam) { installedSeam = seam; }
+
+DialogSeam* CurrentDialogSeam() { return installedSeam != nullptr ? installedSeam : &realDialogs; }
+
+void ShowMessage(const std::string& text) { MessageBox(text, Application->Title(), MB_OK); }
+
+int MessageBox(const std::string& text, const std::string& caption, int flags) {
+    return CurrentDialogSeam()->Message(MessageRequest{text, caption, flags});
+}
+
+bool ExecuteFileDialog(const FileDialogRequest& request, std::string* fileName) {
+    std::string chosen;
+    if (!CurrentDialogSeam()->FileDialog(request, &chosen) || chosen.empty()) return false;
+    if (!request.defaultExt.empty() && !std::filesystem::path(chosen).has_extension())
+        chosen += "." + request.defaultExt;
+    *fileName = chosen;
+    return true;
+}
+
+bool TOpenDialog::Execute() {
+    FileDialogRequest request;
+    request.save = IsSave();
+    request.title = Title;
+    request.filter = Filter;
+    request.initialDir = InitialDir;
+    request.defaultExt = DefaultExt;
+    request.overwritePrompt = OverwritePrompt;
+    return ExecuteFileDialog(request, &FileName);
+}

@@ -1,0 +1,75 @@
+#include "platform/ui/Forms.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <filesystem>
+
+#include "platform/com/Com.h"
+#include "platform/ui/Dialogs.h"
+
+namespace {
+
+// Qt must not see an exception pass through its event loop: anything a slot lets escape ends
+// here, in the exception report, and the loop goes on.
+class GuardedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            Application->HandleException();
+            return false;
+        }
+    }
+};
+
+TApplication theApplication;
+
+}  // namespace
+
+TApplication* Application = &theApplication;
+
+void TApplication::Initialize(int& argc, char** argv) {
+    if (QCoreApplication::instance() == nullptr) new GuardedApplication(argc, argv);
+    CoInitialize(nullptr);
+}
+
+std::string TApplication::ExeName() const {
+    if (!exeName_.empty()) return exeName_;
+    if (QCoreApplication::instance() != nullptr)
+        return QCoreApplication::applicationFilePath().toStdString();
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : self.string();
+}
+
+int TApplication::MessageBox(const std::string& text, const std::string& caption, int flags) {
+    return ::MessageBox(text, caption, flags);
+}
+
+void TApplication::Terminate() {
+    terminated_ = true;
+    if (QCoreApplication::instance() != nullptr) QCoreApplication::exit(0);
+}
+
+void TApplication::Run() {
+    if (terminated_ || QCoreApplication::instance() == nullptr) return;
+    if (mainForm_ != nullptr && !mainForm_->isVisible()) mainForm_->show();
+    QApplication::exec();
+}
+
+void TApplication::ShowException(const std::exception& error) {
+    ::MessageBox(error.what(), title_, MB_OK | MB_ICONERROR);
+}
+
+void TApplication::HandleException() {
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        ShowException(error);
+    } catch (...) {
+        ShowException(std::runtime_error(""));
+    }
+}

@@ -1,0 +1,69 @@
+// A drawing run's surroundings for tests of the kit and of the sheets: the real drawing server
+// registered and connected (AcadApp, AcadState), the templates folder of the source tree, a
+// project file in a fresh folder, the design parameters at their start values, and every
+// message box answered and recorded.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/data/DesignParams.h"
+#include "platform/ui/Dialogs.h"
+
+namespace testsupport {
+
+// The start values of a new project: B1..B17 and V1..V3 (triangular clamp, hole and bevels on).
+void SetDefaultParameters();
+
+// One parameter set: B1..B17 then V1..V3.
+struct ParameterSet {
+    double b[17];
+    double v[3];
+};
+void ApplyParameters(const ParameterSet& set);
+ParameterSet DefaultParameters();
+// Every bound of rows 1 to 17 at its minimum and maximum (the others at their start values,
+// keeping B3 <= B4 <= B2), both clamp shapes and both states of V2 and V3, plus `randomCount`
+// random points inside the ranges (fixed seed) respecting the bounds between B2, B3 and B4.
+std::vector<ParameterSet> SweepParameters(int randomCount);
+
+// Records every message box and answers it with `answer` (IDOK by default).
+class RecordingDialogs : public DialogSeam {
+public:
+    int Message(const MessageRequest& request) override;
+    bool FileDialog(const FileDialogRequest& request, std::string* fileName) override;
+    std::vector<MessageRequest> messages;
+    int answer = IDOK;
+    std::string fileToChoose;  // empty: the dialog is cancelled
+};
+
+// Connects to the server for the lifetime of the object and restores everything afterwards.
+class DrawingSession {
+public:
+    // `name`: the test's output folder under build/test-output; the project file is
+    // <folder>/project.vlt and the templates are the source tree's templates/.
+    explicit DrawingSession(const std::string& name);
+    ~DrawingSession();
+    DrawingSession(const DrawingSession&) = delete;
+    DrawingSession& operator=(const DrawingSession&) = delete;
+
+    const std::filesystem::path& Folder() const { return folder_; }
+    RecordingDialogs& Dialogs() { return dialogs_; }
+    // Messages shown so far (ShowComErrorInfo reports, ShowMessage).
+    std::size_t MessageCount() const { return dialogs_.messages.size(); }
+    // All messages as one text, for failure output.
+    std::string MessagesText() const;
+
+    // Runs one sheet procedure on a job that is appended to DrawingJobs (as the run does);
+    // the job stays in the list until the session ends.
+    _tag_DRAWINGPARAMS* RunJob(TDrawProc proc);
+
+private:
+    std::filesystem::path folder_;
+    RecordingDialogs dialogs_;
+    DialogSeam* previousSeam_ = nullptr;
+    std::vector<_tag_DRAWINGPARAMS*> ownedJobs_;
+};
+
+}  // namespace testsupport
