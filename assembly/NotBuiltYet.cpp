@@ -7,11 +7,6 @@ void DrawHandwheelSheet(_tag_DRAWINGPARAMS*) {}
 void DrawRodSheet(_tag_DRAWINGPARAMS*) {}
 void DrawClampBaseSheet(_tag_DRAWINGPARAMS*) {}
 void DrawClampPressingPartSheet(_tag_DRAWINGPARAMS*) {}
-void DrawCentralGuideRodSheet(_tag_DRAWINGPARAMS*) {}
-void DrawLegBaseSheet(_tag_DRAWINGPARAMS*) {}
-void DrawLegSheet(_tag_DRAWINGPARAMS*) {}
-void DrawFootSheet(_tag_DRAWINGPARAMS*) {}
-void DrawClampFixingBaseSheet(_tag_DRAWINGPARAMS*) {}
 void DrawClampHandwheelSheet(_tag_DRAWINGPARAMS*) {}
 void DrawClampSpringSheet(_tag_DRAWINGPARAMS*) {}
 void DrawClampGuideRodSheet(_tag_DRAWINGPARAMS*) {}

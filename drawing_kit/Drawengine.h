@@ -17,7 +17,13 @@ void WaitForAcad();
 // Shows the thread's pending error description in a message box, if there is one.
 void ShowComErrorInfo();
 // Opens the job's template as a new drawing, saves it at once under the job's output name in
-// the project's folder and hands it to the caller's empty holder.
+// the project's folder and hands it to the caller's empty holder. Templates by `format`: 4
+// "a4.dxf", 3 "a3.dxf", 1 "a1.dxf", -1 "spec.dxf" in TemplatesDir; outputs "drw_" + `type` +
+// ".dxf", "drw_composition.dxf" (100) and "drw_spec.dxf" (101) in the folder of ProjectFileName.
+// A template that cannot be opened, or an output file that cannot be written, is reported
+// (ShowComErrorInfo, once); the holder then receives the blank working document, which has no
+// file name: the procedure draws on harmlessly and nothing is written under the output name
+// (and a template is never overwritten by the sheet's final Save).
 void OpenSheet(_tag_DRAWINGPARAMS* job, IAcadDocumentPtr* document);
 
 // ---------------------------------------------------------------------------------------------
@@ -40,6 +46,9 @@ double GetSheetValue(const std::string& key);
 // ---------------------------------------------------------------------------------------------
 void AddLinearDimension(IAcadModelSpacePtr* modelSpace, _tag_SNAPPOINTS* snap, double value, bool horizontal,
                         bool diameterSign, std::string prefix, bool textAbove);
+// Radius and diameter dimensions point from the centre towards the direction point by the angle
+// of the whole-number parts of the two differences; within 1 across, the direction is vertical
+// (or +x when the point is within 1 of the centre both ways).
 void AddRadiusDimension(IAcadModelSpacePtr* modelSpace, _tag_SNAPPOINTS* snap, double radius, double sheetScale);
 void AddDiameterDimension(IAcadModelSpacePtr* modelSpace, _tag_SNAPPOINTS* snap, double diameter,
                           double sheetScale, std::string prefix);
@@ -66,6 +75,7 @@ void HatchBoundary(IAcadEntityPtr* entities, int count, IAcadModelSpacePtr* mode
 // The visible-region list, back to front. It does not own the regions.
 using TCompositionStack = std::vector<IAcadRegion*>;
 
+// Both delete their input curves; when the server makes no region, the holder keeps what it held.
 void MakeRegion(IAcadModelSpacePtr* modelSpace, IAcadEntityPtr* entities, int count, IAcadRegionPtr* region);
 void MakeUnionRegion(IAcadModelSpacePtr* modelSpace, IAcadEntityPtr* entities, int count, IAcadRegionPtr* region);
 void AddRegionOnTop(TCompositionStack* list, IAcadRegionPtr* region);
@@ -75,9 +85,14 @@ void AddRegionOnTop(TCompositionStack* list, IAcadRegionPtr* region);
 // ---------------------------------------------------------------------------------------------
 // Mirrors (x, y) about the horizontal line y = ay (`horizontalAxis`) or the vertical x = ax.
 void ReflectPoint(double x, double y, double ax, double ay, double* out, bool horizontalAxis);
+// The crossing of the two lines through the point pairs; two vertical lines give (0, 0), two
+// parallel lines that are not vertical give NaN coordinates (no crossing).
 void IntersectLines(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
                     double* out);
-// The crossing of the line with the circle that lies in `quadrant` (1 to 4) about the centre.
+// The crossing of the line with the circle that lies in `quadrant` (1 to 4) about the centre:
+// quadrant 1 is x >= cx, y > cy; 2 x < cx, y >= cy; 3 x <= cx, y < cy; 4 x > cx, y <= cy. A
+// line that crosses the circle but not in that quadrant gives (0, 0); a line that misses the
+// circle gives NaN coordinates.
 void IntersectLineCircle(double x1, double y1, double x2, double y2, double cx, double cy, double r, int quadrant,
                          double* out);
 
@@ -87,7 +102,7 @@ void IntersectLineCircle(double x1, double y1, double x2, double y2, double cx, 
 // A variant array of doubles, x, y, 0.0 per vertex, lower bound 0.
 Variant VertexArray(const std::vector<TSnapPoint>& vertices);
 Variant PointArray(double x, double y);
-// Reads x and y (elements 0 and 1) of a point array the server returned.
+// Reads x and y (elements 0 and 1) of a point array the server returned; NaN without an array.
 TSnapPoint PointOf(const Variant& point);
 
 // Waits, draws the polyline through `vertices` (a closed outline repeats its first vertex) and,
@@ -96,7 +111,8 @@ TSnapPoint PointOf(const Variant& point);
 IAcadPolylinePtr DrawPolyline(IAcadModelSpacePtr* modelSpace, const std::vector<TSnapPoint>& vertices,
                               bool tested, int color = -1);
 // Waits and draws the arc (counter-clockwise, radians), reporting a failure; then reads its
-// start and end points as the server reports them into `start` and `end` (when given).
+// start and end points as the server reports them into `start` and `end` (when given; NaN
+// when the arc failed).
 IAcadArcPtr DrawArc(IAcadModelSpacePtr* modelSpace, double cx, double cy, double radius, double startAngle,
                     double endAngle, TSnapPoint* start = nullptr, TSnapPoint* end = nullptr);
 // Waits and draws the circle, reporting a failure.

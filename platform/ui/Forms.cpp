@@ -1,6 +1,9 @@
 #include "platform/ui/Forms.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QWidget>
 
 #include <filesystem>
@@ -32,8 +35,21 @@ TApplication theApplication;
 TApplication* Application = &theApplication;
 
 void TApplication::Initialize(int& argc, char** argv) {
-    if (QCoreApplication::instance() == nullptr) new GuardedApplication(argc, argv);
+    if (QCoreApplication::instance() == nullptr) {
+        qtApplication_ = new GuardedApplication(argc, argv);
+        // The standard buttons in the user's language, when Qt's translations are installed.
+        auto* translator = new QTranslator(qtApplication_);
+        if (translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(translator);
+    }
     CoInitialize(nullptr);
+}
+
+void TApplication::Finalize() {
+    mainForm_ = nullptr;
+    delete qtApplication_;
+    qtApplication_ = nullptr;
 }
 
 std::string TApplication::ExeName() const {

@@ -5,12 +5,15 @@
 #include <exception>
 #include <string>
 
+class QApplication;
 class QWidget;
 
 class TApplication {
 public:
     // Creates the Qt application for the process (once) and initialises COM for the thread.
     void Initialize(int& argc, char** argv);
+    // Ends the Qt application (after the last window is gone).
+    void Finalize();
 
     const std::string& Title() const { return title_; }
     void SetTitle(const std::string& title) { title_ = title; }
@@ -44,6 +47,7 @@ public:
     void HandleException();
 
 private:
+    QApplication* qtApplication_ = nullptr;
     std::string title_;
     std::string exeName_;
     QWidget* mainForm_ = nullptr;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 
 namespace {
@@ -94,8 +95,9 @@ std::string FloatToStr(double value) {
 
     const char separator = DecimalSeparator();
     std::string out = negative ? "-" : "";
-    const double magnitude = std::fabs(value);
-    if (exponent < 15 && magnitude >= 0.00001) {
+    // Fixed notation while the integer part fits the fifteen digits and at most three zeros
+    // follow the separator; scientific otherwise.
+    if (exponent <= 14 && exponent >= -4) {
         // Fixed notation.
         if (exponent < 0) {
             out += '0';
@@ -158,4 +160,16 @@ int StrToInt(const std::string& text) {
     if (negative) value = -value;
     if (value > INT_MAX || value < INT_MIN) return fail();
     return static_cast<int>(value);
+}
+
+std::string ExtractFileDir(const std::string& fileName) {
+    const std::size_t slash = fileName.find_last_of('/');
+    if (slash == std::string::npos) return "";
+    if (slash == 0) return "/";
+    return fileName.substr(0, slash);
+}
+
+bool FileExists(const std::string& fileName) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(std::filesystem::path(fileName), error);
 }

@@ -20,3 +20,8 @@ double StrToFloat(const std::string& text);
 std::string FloatToStr(double value);
 std::string IntToStr(int value);
 int StrToInt(const std::string& text);
+
+// The folder of a file name, without a trailing separator ("" when the name has no folder).
+std::string ExtractFileDir(const std::string& fileName);
+// True when a regular file (not a folder) exists at the path.
+bool FileExists(const std::string& fileName);

@@ -144,6 +144,9 @@ struct DimBlock {
     std::vector<std::vector<Vec2>> arrows;   // filled arrowheads, three points each
     DimText text;
     double measurement = 0.0;  // the distance measured, sheet millimetres
+    // Rotated dimensions: where the dimension line meets the second extension line (the
+    // definition point a DIMENSION entity stores for its dimension line).
+    Vec2 definitionPoint;
 };
 
 // The measured text: `override` with "<>" standing for the measurement, or the measurement

@@ -1,0 +1,36 @@
+#include "app/JobTable.h"
+
+#include "assembly/AssemblySheets.h"
+#include "parts/SheetProcedures.h"
+
+namespace {
+const std::vector<TDrawProc>* installedTable = nullptr;
+}
+
+const std::vector<TDrawProc>& SheetProcedureTable() {
+    static const std::vector<TDrawProc> table = {
+        DrawHandwheelSheet,          // sheet 1
+        DrawRodSheet,                // sheet 2
+        DrawClampBaseSheet,          // sheet 3
+        DrawClampPressingPartSheet,  // sheet 4
+        DrawCentralGuideRodSheet,    // sheet 5
+        DrawLegBaseSheet,            // sheet 6
+        DrawLegSheet,                // sheet 8
+        DrawFootSheet,               // sheet 9
+        DrawClampFixingBaseSheet,    // sheet 10
+        DrawClampHandwheelSheet,     // sheet 11
+        DrawClampSpringSheet,        // sheet 12
+        DrawClampGuideRodSheet,      // sheet 13
+        DrawStopSheet,               // sheet 15
+        DrawBracketSheet,            // sheet 18
+        DrawAssemblySheet,           // sheet 100, the assembly
+        FillSpecificationSheet,      // sheet 101, the specification
+    };
+    return table;
+}
+
+const std::vector<TDrawProc>& JobTable() {
+    return installedTable != nullptr ? *installedTable : SheetProcedureTable();
+}
+
+void SetJobTableForTests(const std::vector<TDrawProc>* table) { installedTable = table; }

@@ -1,0 +1,470 @@
+#include "app/Munit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <stdexcept>
+
+#include "app/JobTable.h"
+#include "app/data/DesignParams.h"
+#include "platform/ui/ComObj.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/IniFiles.h"
+#include "platform/ui/SysUtils.h"
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// One row of the parameter grid: key text, start value (also the project file's default),
+// permitted range, picture and hint. Rows 3 and 4 take bounds from other rows; the options have
+// no range.
+struct ParameterRow {
+    const char* key;
+    const char* startValue;
+    double min;
+    double max;
+    const char* picture;
+    const char* hint;
+};
+
+constexpr int kRows = 20;
+constexpr int kNumberRows = 17;
+constexpr int kShapeRow = 18;
+
+const ParameterRow kParameterRows[kRows] = {
+    {"[B1] Диаметр ножки", "12", 12, 16, "b1.bmp", " Диаметр ножки крепления \n Min: 12, Max: 16"},
+    {"[B2] Максимально допустимое раздвижение ножек разных баз", "200", 200, 300, "b2.bmp",
+     " Максимально допустимое раздвижение ножек \n разных баз \n Min: 200, Max: 300"},
+    {"[B3] Минимально допустимое раздвижене ножек разных баз", "200", 200, 0, "b3.bmp",
+     " Минимально допустимое раздвижение ножек \n разных баз \n Min: 200, Max: [B2]"},
+    {"[B4] Текущее расстояние между ножками разных баз", "200", 0, 0, "b4.bmp",
+     " Текущее расстояние между ножками разных баз \n Min: [B3], Max: [B2]"},
+    {"[B5] Расстояние между ножками одной базы", "120", 120, 180, "b5.bmp",
+     " Расстояние между ножками одной базы \n Min: 120, Max: 180"},
+    {"[B6] Диаметр боковых направляющих стержней", "12", 12, 16, "b6.bmp",
+     " Диаметр боковых направляющих стержней \n Min: 12, Max: 16"},
+    {"[B7] Диамет центрального направляющего стержня", "12", 12, 16, "b7.bmp",
+     " Диаметр центрального направляющего стержня \n Min: 12, Max: 16"},
+    {"[B8] Ширина зажима", "200", 200, 240, "b8.bmp", " Ширина зажима \n Min: 200, Max: 240"},
+    {"[B9] Диаметр маховиков зажима", "26", 26, 32, "b9.bmp", " Диаметр маховиков зажима \n Min: 26, Max: 32"},
+    {"[B10] Высота маховиков зажима", "16", 16, 20, "b10.bmp", " Высота маховиков зажима \n Min: 16, Max: 20"},
+    {"[B11] Диаметр центрального отверстия в зажиме", "10", 10, 16, "b11.bmp",
+     " Диаметр центрального отверстия в зажиме \n Min: 10, Max: 16"},
+    {"[B12] Высота ножки", "60", 60, 80, "b12.bmp", " Высота ножки \n Min: 60, Max: 80"},
+    {"[B13] Толщина планок зажима", "4", 4, 6, "b13.bmp", " Толщина планок зажима \n Min: 4, Max: 6"},
+    {"[B14] Расстояние между внутренними кромками зажима", "18", 18, 24, "b14.bmp",
+     " Расстояние между внутренними кромками \n планок зажима \n Min: 18, Max: 24"},
+    {"[B15] Диаметр маховика на центральном направляющем стержне", "48", 48, 64, "b15.bmp",
+     " Диаметр маховика на центральном \n направляющем стержне \n Min: 48, Max: 64"},
+    {"[B16] Высота маховика на центральном направляющем стержне", "20", 20, 26, "b16.bmp",
+     " Высота маховика на центральном \n направляющем стержне \n Min: 20, Max: 26"},
+    {"[B17] Ширина базы закрепления зажима", "60", 60, 80, "b17.bmp",
+     " Ширина базы закрепления зажима \n Min: 60, Max: 80"},
+    {"[V1] Форма зажима", "Треугольная", 0, 0, "v1_triangle.bmp", " Форма зажима"},
+    {"[V2] Рассчитвать отверстие в прижимной части зажима", "Да", 0, 0, "v3.bmp",
+     " Рассчитывать отверстие в прижимной части зажима"},
+    {"[V3] Рассчитывать скосы в базах ножек", "Да", 0, 0, "v2.bmp", " Рассчитывать скосы в базах ножек"},
+};
+
+// Keys of the project file, row by row.
+const char* const kProjectKeys[kRows] = {"B1",  "B2",  "B3",  "B4",  "B5",  "B6",  "B7",
+                                         "B8",  "B9",  "B10", "B11", "B12", "B13", "B14",
+                                         "B15", "B16", "B17", "V1",  "V2",  "V3"};
+const char* const kProjectSection = "Main Parameters";
+
+const char* const kTriangular = "Треугольная";
+const char* const kSquare = "Квадратная";
+const char* const kYes = "Да";
+const char* const kNo = "Нет";
+
+const char* const kSaveQuestion = "Текущий файл проекта не был сохранен.\nСохранить?";
+const char* const kRunSaveQuestion = "Для продолжения необходимо сохранить текущий файл проекта.\nСохранить?";
+const char* const kSaveCaption = "Запрос на сохранение";
+const char* const kProjectFilter = "Program Project|*.vlt|All Files|*.*";
+
+double* const kParameterGlobals[kNumberRows] = {&B1,  &B2,  &B3,  &B4,  &B5,  &B6,  &B7,  &B8, &B9,
+                                                &B10, &B11, &B12, &B13, &B14, &B15, &B16, &B17};
+
+// The picture loader's error.
+class EInvalidGraphic : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace
+
+TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
+    CreateComponents();
+    CreateMenu();
+    RunHandler([this] { FormCreate(this); });
+}
+
+TfrmMain::~TfrmMain() { RunHandler([this] { FormDestroy(this); }); }
+
+void TfrmMain::CreateComponents() {
+    setWindowTitle(Q("Квелмар \"Тарвелин\""));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    setFont(font);
+
+    // The client area keeps its fixed size; the menu bar sits above it.
+    ClientArea = new QWidget(this);
+    ClientArea->setFixedSize(632, 432);
+    setCentralWidget(ClientArea);
+
+    iHint = new QLabel(ClientArea);
+    iHint->setGeometry(8, 8, 265, 385);
+    iHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    bCreateDrawings = new QPushButton(Q("Рассчитать и создать чертежи"), ClientArea);
+    bCreateDrawings->setGeometry(8, 400, 265, 25);
+    connect(bCreateDrawings, &QPushButton::clicked, this, [this] { RunHandler([this] { bCreateDrawingsClick(bCreateDrawings); }); });
+
+    pcOptions = new QTabWidget(ClientArea);
+    pcOptions->setGeometry(280, 0, 345, 425);
+
+    tsMainOptions = new QWidget;
+    pcOptions->addTab(tsMainOptions, Q("Параметры"));
+    tsAdvancedOptions = new QWidget;
+    pcOptions->addTab(tsAdvancedOptions, Q("Дополнительные возможности"));
+    pcOptions->setTabVisible(1, false);
+    pcOptions->setCurrentWidget(tsMainOptions);
+
+    vleMainParameters = new TValueListEditor(tsMainOptions);
+    vleMainParameters->setGeometry(8, 8, 321, 313);
+    vleMainParameters->SetTitleCaptions("Параметр", "Значение");
+    for (const ParameterRow& row : kParameterRows) vleMainParameters->InsertRow(row.key, row.startValue);
+    vleMainParameters->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    vleMainParameters->horizontalHeader()->setFixedHeight(18);
+    vleMainParameters->setColumnWidth(0, 233);
+    vleMainParameters->setColumnWidth(1, 66);
+    vleMainParameters->setWordWrap(false);
+    vleMainParameters->setCurrentCell(0, 1);
+    vleMainParameters->OnSelectCell = [this](QObject* s, int c, int r, bool& can) { vleMainParametersSelectCell(s, c, r, can); };
+    vleMainParameters->OnValidate = [this](QObject* s, int c, int r, const std::string& k, const std::string& v) {
+        vleMainParametersValidate(s, c, r, k, v);
+    };
+    vleMainParameters->OnEnter = [this](QObject* s) { vleMainParametersEnter(s); };
+    vleMainParameters->OnSetEditText = [this](QObject* s, int c, int r, const std::string& v) {
+        vleMainParametersSetEditText(s, c, r, v);
+    };
+
+    stParametersHint = new QLabel(tsMainOptions);
+    stParametersHint->setGeometry(8, 328, 321, 65);
+    stParametersHint->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    stParametersHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    setTabOrder(bCreateDrawings, pcOptions);
+
+    odMain.Title = "Введите имя файла проекта для загрузки";
+    odMain.Filter = kProjectFilter;
+    odMain.DefaultExt = "vlt";
+    sdMain.Title = "Введите имя файла проекта для сохранения";
+    sdMain.Filter = kProjectFilter;
+    sdMain.DefaultExt = "vlt";
+    sdMain.OverwritePrompt = true;
+
+    move(192, 114);
+}
+
+void TfrmMain::CreateMenu() {
+    MainMenu1 = menuBar();
+    auto bind = [this](QAction* action, void (TfrmMain::*handler)(QObject*)) {
+        connect(action, &QAction::triggered, this, [this, action, handler] { RunHandler([&] { (this->*handler)(action); }); });
+    };
+    mmFile = MainMenu1->addMenu(Q("Файл"));
+    mmNewProject = mmFile->addAction(Q("Новый проект"));
+    mmNewProject->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    bind(mmNewProject, &TfrmMain::mmNewProjectClick);
+    mmOpenProject = mmFile->addAction(Q("Открыть проект..."));
+    mmOpenProject->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    bind(mmOpenProject, &TfrmMain::mmOpenProjectClick);
+    mmSaveProject = mmFile->addAction(Q("Сохранить проект"));
+    mmSaveProject->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    bind(mmSaveProject, &TfrmMain::mmSaveProjectClick);
+    mmSaveProjectAs = mmFile->addAction(Q("Сохранить проект как..."));
+    bind(mmSaveProjectAs, &TfrmMain::mmSaveProjectAsClick);
+    mmSeparator1 = mmFile->addSeparator();
+    mmExit = mmFile->addAction(Q("Выход"));
+    bind(mmExit, &TfrmMain::mmExitClick);
+    mmHelp = MainMenu1->addMenu(Q("Справка"));
+    mmAbout = mmHelp->addAction(Q("О программе..."));
+    bind(mmAbout, &TfrmMain::mmAboutClick);
+    // The window keeps its fixed size: client area plus menu bar.
+    setFixedSize(632, 432 + MainMenu1->sizeHint().height());
+}
+
+std::string TfrmMain::ProgramDir() const { return ExtractFileDir(Application->ExeName()); }
+
+// ---------------------------------------------------------------------------------------------
+// Connection and set-up
+// ---------------------------------------------------------------------------------------------
+
+void TfrmMain::FormCreate(QObject*) {
+    // COM for this thread; "already initialised" is success as well.
+    const HRESULT init = CoInitialize(nullptr);
+    FComInitialized = SUCCEEDED(init);
+    if (FAILED(init)) {
+        ShowMessage("Ошибка инициализации COM");
+        Application->Terminate();
+    } else {
+        try {
+            if (FAILED(CLSIDFromProgID(L"AutoCAD.Application.16", &FAcadClsid)))
+                throw EOleError("Ошибка при получении CLSID объекта AutoCAD.Application.16\n"
+                                "Вероятно AutoCAD 2004 не установлен на компьютере.");
+            if (FAILED(CoCreateInstance(FAcadClsid, nullptr, CLSCTX_SERVER, IID_IAcadApplication,
+                                        reinterpret_cast<void**>(&AcadApp))))
+                throw EOleError("Ошибка при создании объекта AutoCAD.Application.16\n"
+                                "Вероятно AutoCAD 2004 не установлен на компьютере.");
+            if (FAILED(AcadApp->GetAcadState(&AcadState)))
+                throw EOleError("Ошибка при попытке доступа к флагу активности AutoCad 2004.");
+        } catch (const EOleError& error) {
+            ShowMessage(error.what());
+            Application->Terminate();
+        }
+    }
+
+    FModified = false;
+
+    const char* const pickLists[3][2] = {{kTriangular, kSquare}, {kYes, kNo}, {kYes, kNo}};
+    for (int i = 0; i < 3; ++i) {
+        TValueListEditor::TItemProp& props = vleMainParameters->ItemProps(kNumberRows + i);
+        props.pickList = true;
+        props.readOnly = true;
+        props.pickItems = {pickLists[i][0], pickLists[i][1]};
+    }
+
+    TemplatesDir = ProgramDir() + "/templates/";
+    ShowHintPicture("hint.bmp");
+}
+
+void TfrmMain::FormDestroy(QObject*) {
+    if (AcadApp) AcadApp->Quit();
+    if (FComInitialized) CoUninitialize();
+    FComInitialized = false;
+}
+
+void TfrmMain::mmAboutClick(QObject*) {
+    ShowMessage("Квелмар \"Велтор\": расчет и чертежи зажимного приспособления\n"
+                "Автор: конструкторская группа \"Квелмар\"");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The grid
+// ---------------------------------------------------------------------------------------------
+
+void TfrmMain::vleMainParametersSelectCell(QObject*, int ACol, int ARow, bool& CanSelect) {
+    CanSelect = true;
+    if (ARow <= kNumberRows) FSavedCellText = vleMainParameters->Cell(ACol, ARow);
+    if (ARow < 1 || ARow > kRows) return;
+    const ParameterRow& row = kParameterRows[ARow - 1];
+    stParametersHint->setText(Q(row.hint));
+    if (ARow == kShapeRow)
+        ShowHintPicture(vleMainParameters->Cell(1, kShapeRow) == kTriangular ? "v1_triangle.bmp" : "v1_rectangle.bmp");
+    else
+        ShowHintPicture(row.picture);
+}
+
+void TfrmMain::vleMainParametersValidate(QObject*, int ACol, int ARow, const std::string& KeyName,
+                                         const std::string& KeyValue) {
+    if (ARow < 1 || ARow > kNumberRows) return;
+    double value = 0.0;
+    try {
+        value = StrToFloat(KeyValue);
+    } catch (const EConvertError&) {
+        ShowMessage("Значение не является числом!\n" + KeyName + " : " + KeyValue);
+        vleMainParameters->SetCell(ACol, ARow, FSavedCellText);
+        return;
+    }
+    // Rows 3 and 4 take their bounds from the texts now standing in rows 2 and 3.
+    double low = kParameterRows[ARow - 1].min;
+    double high = kParameterRows[ARow - 1].max;
+    if (ARow == 3) high = StrToFloat(vleMainParameters->Cell(1, 2));
+    if (ARow == 4) {
+        low = StrToFloat(vleMainParameters->Cell(1, 3));
+        high = StrToFloat(vleMainParameters->Cell(1, 2));
+    }
+    if (value < low || value > high) {
+        ShowMessage("Значение выходит за пределы допустимого диапазона!\n" + KeyName + " : " + KeyValue);
+        vleMainParameters->SetCell(ACol, ARow, FSavedCellText);
+    }
+}
+
+void TfrmMain::vleMainParametersEnter(QObject*) {
+    FSavedCellText = vleMainParameters->Cell(vleMainParameters->SelectionLeft(), vleMainParameters->SelectionTop());
+}
+
+void TfrmMain::vleMainParametersSetEditText(QObject*, int ACol, int ARow, const std::string& Value) {
+    FModified = true;
+    if (ACol == 1 && ARow == kShapeRow) ShowHintPicture(Value == kTriangular ? "v1_triangle.bmp" : "v1_rectangle.bmp");
+}
+
+void TfrmMain::ShowHintPicture(const std::string& fileName) {
+    const std::string graphics = ProgramDir() + "/Graphics/";
+    std::string path = graphics + fileName;
+    if (!FileExists(path)) path = graphics + "hint.bmp";
+    if (!FileExists(path)) return;
+    QPixmap picture;
+    if (!picture.load(Q(path))) throw EInvalidGraphic("Bitmap image is not valid");
+    iHint->setPixmap(picture);
+    FHintPictureFile = path;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The project file
+// ---------------------------------------------------------------------------------------------
+
+bool TfrmMain::QuerySave() {
+    if (!FModified) return true;
+    switch (Application->MessageBox(kSaveQuestion, kSaveCaption, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+        case IDYES: mmSaveProjectClick(this); return true;
+        case IDNO: return true;
+        default: return false;
+    }
+}
+
+void TfrmMain::mmSaveProjectClick(QObject*) {
+    if (ProjectFileName.empty()) {
+        mmSaveProjectAsClick(this);
+        return;
+    }
+    TIniFile ini(ProjectFileName);
+    for (int row = 1; row <= kRows; ++row)
+        ini.WriteString(kProjectSection, kProjectKeys[row - 1], vleMainParameters->Cell(1, row));
+    FModified = false;
+}
+
+void TfrmMain::mmSaveProjectAsClick(QObject*) {
+    sdMain.InitialDir = ProgramDir() + "/Projects/";
+    if (!sdMain.Execute()) return;
+    ProjectFileName = sdMain.FileName;
+    mmSaveProjectClick(this);
+}
+
+void TfrmMain::mmOpenProjectClick(QObject*) {
+    if (!QuerySave()) return;
+    odMain.InitialDir = ProgramDir() + "/Projects/";
+    if (!odMain.Execute()) return;
+    ProjectFileName = odMain.FileName;
+    const TIniFile ini(ProjectFileName);
+    for (int row = 1; row <= kRows; ++row) {
+        // The default of B4 is the text of row 3 just read.
+        const std::string fallback = row == 4 ? vleMainParameters->Cell(1, 3) : kParameterRows[row - 1].startValue;
+        vleMainParameters->SetCell(1, row, ini.ReadString(kProjectSection, kProjectKeys[row - 1], fallback));
+    }
+    FModified = false;
+}
+
+void TfrmMain::mmNewProjectClick(QObject*) {
+    if (!QuerySave()) return;
+    ProjectFileName.clear();
+    for (int row = 1; row <= kRows; ++row) vleMainParameters->SetCell(1, row, kParameterRows[row - 1].startValue);
+    FModified = false;
+}
+
+void TfrmMain::mmExitClick(QObject*) {
+    if (!QuerySave()) return;
+    Application->Terminate();
+}
+
+void TfrmMain::FormCloseQuery(QObject*, bool& CanClose) {
+    if (FModified) {
+        const int answer = Application->MessageBox(kSaveQuestion, kSaveCaption, MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (answer != IDYES && answer != IDNO) {
+            CanClose = false;
+            return;
+        }
+        if (answer == IDYES) mmSaveProjectClick(this);
+    }
+    CanClose = true;
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    // After termination was asked the window closes without asking again.
+    if (Application->Terminated()) {
+        event->accept();
+        return;
+    }
+    bool canClose = true;
+    bool answered = false;
+    RunHandler([&] {
+        FormCloseQuery(this, canClose);
+        answered = true;
+    });
+    if (answered && canClose) event->accept();
+    else event->ignore();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The drawing run
+// ---------------------------------------------------------------------------------------------
+
+void TfrmMain::BuildJobList() {
+    for (int row = 1; row <= kNumberRows; ++row) *kParameterGlobals[row - 1] = StrToFloat(vleMainParameters->Cell(1, row));
+    V1 = vleMainParameters->Cell(1, 18) == kTriangular ? 1.0 : 0.0;
+    V2 = vleMainParameters->Cell(1, 19) == kYes ? 1.0 : 0.0;
+    V3 = vleMainParameters->Cell(1, 20) == kYes ? 1.0 : 0.0;
+    for (TDrawProc proc : JobTable()) {
+        auto* job = new _tag_DRAWINGPARAMS;
+        job->drawProc = proc;
+        DrawingJobs.push_back(job);
+    }
+}
+
+void TfrmMain::bCreateDrawingsClick(QObject*) {
+    // A sheet's message box must not start a second run inside this one.
+    if (FRunning) return;
+    if (ProjectFileName.empty()) {
+        if (Application->MessageBox(kRunSaveQuestion, kSaveCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+        mmSaveProjectClick(this);
+        if (ProjectFileName.empty()) return;
+    }
+
+    // The texts are converted before any job exists and before the server is hidden: a text
+    // that is not a number ends the command here.
+    try {
+        BuildJobList();
+    } catch (...) {
+        for (auto* job : DrawingJobs) delete job;
+        DrawingJobs.clear();
+        throw;
+    }
+
+    FRunning = true;
+    auto cleanUp = [this] {
+        for (auto& job : DrawingJobs) {
+            delete job;
+            job = nullptr;
+        }
+        DrawingJobs.clear();
+        stParametersHint->setText(QString());
+        stParametersHint->repaint();
+        if (AcadApp) AcadApp->put_Visible(VARIANT_TRUE);
+        FRunning = false;
+    };
+    try {
+        if (AcadApp) AcadApp->put_Visible(VARIANT_FALSE);
+        for (std::size_t i = 0; i < DrawingJobs.size(); ++i) {
+            stParametersHint->setText(Q("Обрабатывается чертеж: № " + IntToStr(static_cast<int>(i) + 1) + " из " +
+                                        IntToStr(static_cast<int>(DrawingJobs.size())) + " ..."));
+            // The message loop does not run during the run: the hint line is painted now.
+            stParametersHint->repaint();
+            DrawingJobs[i]->drawProc(DrawingJobs[i]);
+        }
+    } catch (...) {
+        cleanUp();
+        throw;
+    }
+    cleanUp();
+}

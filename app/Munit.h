@@ -1,0 +1,97 @@
+// The main window: the parameter grid with its hint line and picture, the button of the drawing
+// run, the file menu of the project and the connection to the drawing server.
+#pragma once
+
+#include <QMainWindow>
+
+#include <string>
+
+#include "app/ValueListEditor.h"
+#include "platform/com/Com.h"
+#include "platform/ui/Dialogs.h"
+
+class QAction;
+class QCloseEvent;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QTabWidget;
+
+class TfrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // Builds the window and its components, then runs FormCreate.
+    explicit TfrmMain(QWidget* parent = nullptr);
+    // Runs FormDestroy.
+    ~TfrmMain() override;
+
+    // Components.
+    QWidget* ClientArea = nullptr;
+    QLabel* iHint = nullptr;
+    QPushButton* bCreateDrawings = nullptr;
+    QTabWidget* pcOptions = nullptr;
+    QWidget* tsMainOptions = nullptr;
+    TValueListEditor* vleMainParameters = nullptr;
+    QLabel* stParametersHint = nullptr;
+    QWidget* tsAdvancedOptions = nullptr;
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* mmFile = nullptr;
+    QAction* mmNewProject = nullptr;
+    QAction* mmOpenProject = nullptr;
+    QAction* mmSaveProject = nullptr;
+    QAction* mmSaveProjectAs = nullptr;
+    QAction* mmSeparator1 = nullptr;
+    QAction* mmExit = nullptr;
+    QMenu* mmHelp = nullptr;
+    QAction* mmAbout = nullptr;
+    TOpenDialog odMain;
+    TSaveDialog sdMain;
+
+    // Window events.
+    void FormCreate(QObject* Sender);
+    void FormDestroy(QObject* Sender);
+    void FormCloseQuery(QObject* Sender, bool& CanClose);
+
+    // Commands.
+    void mmNewProjectClick(QObject* Sender);
+    void mmOpenProjectClick(QObject* Sender);
+    void mmSaveProjectClick(QObject* Sender);
+    void mmSaveProjectAsClick(QObject* Sender);
+    void mmExitClick(QObject* Sender);
+    void mmAboutClick(QObject* Sender);
+    void bCreateDrawingsClick(QObject* Sender);
+
+    // Grid events; row 0 is the title row.
+    void vleMainParametersSelectCell(QObject* Sender, int ACol, int ARow, bool& CanSelect);
+    void vleMainParametersValidate(QObject* Sender, int ACol, int ARow, const std::string& KeyName,
+                                   const std::string& KeyValue);
+    void vleMainParametersEnter(QObject* Sender);
+    void vleMainParametersSetEditText(QObject* Sender, int ACol, int ARow, const std::string& Value);
+
+    // State, for inspection.
+    bool Modified() const { return FModified; }
+    const std::string& SavedCellText() const { return FSavedCellText; }
+    const CLSID& AcadClsid() const { return FAcadClsid; }
+    // Full path of the picture iHint shows last ("" before the first).
+    const std::string& HintPictureFile() const { return FHintPictureFile; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateComponents();
+    void CreateMenu();
+    void ShowHintPicture(const std::string& fileName);
+    void BuildJobList();
+    // The save question; false when it was cancelled.
+    bool QuerySave();
+    std::string ProgramDir() const;
+
+    std::string FSavedCellText;
+    bool FModified = false;
+    CLSID FAcadClsid{};
+    std::string FHintPictureFile;
+    bool FComInitialized = false;
+    bool FRunning = false;
+};

@@ -1,0 +1,247 @@
+// The automation conventions (waiting, reporting), the sheet frame (opening a sheet from its
+// template under its output name, ending it), the point arrays and the common entity steps of
+// the sheets, and the cross-sheet size lookup.
+#include "drawing_kit/Drawengine.h"
+
+#include <cmath>
+#include <limits>
+
+#include "drawing_kit/KitSteps.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/SysUtils.h"
+
+namespace kit {
+
+void Tested(HRESULT result) {
+    if (FAILED(result)) ShowComErrorInfo();
+}
+
+std::string RoundedSize(double value) {
+    // Adding 0.0 turns the -0.0 of a small negative value into 0.
+    return FloatToStr(std::trunc(value + 0.5) + 0.0);
+}
+
+DispatchList::DispatchList(const std::vector<IDispatchPtr>& objects) {
+    array_ = SafeArrayCreateVector(VT_DISPATCH, 0, static_cast<ULONG>(objects.size()));
+    array_->SetFeatures(FADF_FIXEDSIZE);
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const LONG index = static_cast<LONG>(i);
+        SafeArrayPutElement(array_, &index, objects[i].get());
+    }
+    variant_ = Variant::ArrayByRef(&array_);
+}
+
+DispatchList::~DispatchList() {
+    variant_.Clear();
+    SafeArrayDestroy(array_);
+}
+
+}  // namespace kit
+
+namespace {
+
+// The template of a sheet format in the templates folder; "" for a format without one.
+std::string TemplatePath(int format) {
+    switch (format) {
+        case 4: return TemplatesDir + "a4.dxf";
+        case 3: return TemplatesDir + "a3.dxf";
+        case 1: return TemplatesDir + "a1.dxf";
+        case -1: return TemplatesDir + "spec.dxf";
+        default: return "";
+    }
+}
+
+// The output drawing of a sheet number, in the project file's folder.
+std::string OutputPath(int type) {
+    std::string name;
+    if (type == 100)
+        name = "drw_composition.dxf";
+    else if (type == 101)
+        name = "drw_spec.dxf";
+    else
+        name = "drw_" + IntToStr(type) + ".dxf";
+    return ExtractFileDir(ProjectFileName) + "/" + name;
+}
+
+// One statement for the command line: `call` with the path as its quoted argument, ended by
+// the Enter of the command line. A quotation mark inside the path is doubled, so the path
+// stays one argument whatever it holds.
+std::wstring Statement(const wchar_t* call, const std::wstring& path) {
+    std::wstring text = L"vbastmt ";
+    text += call;
+    text += L"(\"";
+    for (wchar_t c : path) {
+        if (c == L'"') text += L'"';
+        text += c;
+    }
+    text += L"\")\n";
+    return text;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Automation conventions
+// ---------------------------------------------------------------------------------------------
+void WaitForAcad() {
+    // Without a state object, or when the question itself fails, there is nothing to wait for.
+    if (!AcadState) return;
+    for (;;) {
+        VARIANT_BOOL quiescent = VARIANT_FALSE;
+        if (FAILED(AcadState->get_IsQuiescent(&quiescent))) return;
+        if (quiescent != VARIANT_FALSE) return;
+    }
+}
+
+void ShowComErrorInfo() {
+    ComPtr<IErrorInfo> info;
+    if (GetErrorInfo(0, &info) != S_OK || !info) return;
+    std::wstring description;
+    info->GetDescription(&description);
+    ShowMessage(WideToUtf8(description));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The sheet frame
+// ---------------------------------------------------------------------------------------------
+void OpenSheet(_tag_DRAWINGPARAMS* job, IAcadDocumentPtr* document) {
+    std::wstring buffer;
+    IAcadDocumentsPtr documents;
+    if (AcadApp) AcadApp->get_Documents(&documents);
+    buffer = Utf8ToWide(TemplatePath(job->format));
+
+    // Close whatever is open and add a blank working document to type the commands into.
+    IAcadDocumentPtr working;
+    if (documents) {
+        documents->Close();
+        documents->Add(TNoParam(), &working);
+    }
+    bool templateOpened = false;
+    if (working) {
+        WaitForAcad();
+        working->SendCommand(L"SDI 0 ");
+        WaitForAcad();
+        working->SendCommand(L"SDI 0 ");
+        WaitForAcad();
+        const HRESULT opened = working->SendCommand(Statement(L"Application.Documents.Open", buffer).c_str());
+        templateOpened = SUCCEEDED(opened);
+        kit::Tested(opened);
+    }
+
+    buffer = Utf8ToWide(OutputPath(job->type));
+    WaitForAcad();
+    if (AcadApp) AcadApp->get_ActiveDocument(document->OutArg());
+
+    if (!templateOpened) {
+        // The sheet's template is missing (reported above): the procedure draws into the
+        // blank working document, which has no name, so nothing of it is written under the
+        // sheet's output name and its final Save writes nothing.
+        if (working) *document = working;
+        return;
+    }
+    if (!*document) return;
+    WaitForAcad();
+    const HRESULT saved = (*document)->SendCommand(Statement(L"ThisDrawing.SaveAs", buffer).c_str());
+    if (FAILED(saved)) {
+        kit::Tested(saved);
+        // The drawing still bears the template's name: its final Save would overwrite the
+        // template. Close it unchanged and let the procedure draw into the blank working
+        // document, whose Save writes nothing.
+        WaitForAcad();
+        (*document)->Close(TNoParam(), TNoParam());
+        *document = working;
+    }
+}
+
+void SaveAndCloseSheet(IAcadDocumentPtr* document) {
+    if (!*document) return;
+    WaitForAcad();
+    (*document)->Save();
+    WaitForAcad();
+    (*document)->Close(TNoParam(), TNoParam());
+}
+
+IAcadModelSpacePtr SheetModelSpace(IAcadDocumentPtr* document) {
+    IAcadModelSpacePtr modelSpace;
+    WaitForAcad();
+    if (*document) (*document)->get_ModelSpace(&modelSpace);
+    return modelSpace;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Point arrays and the common entity steps
+// ---------------------------------------------------------------------------------------------
+Variant VertexArray(const std::vector<TSnapPoint>& vertices) {
+    Variant array = VarArrayCreate(0, 0, varDouble);
+    VarArrayRedim(array, static_cast<LONG>(vertices.size() * 3) - 1);
+    SafeArray* a = array.Array();
+    LONG i = 0;
+    for (const TSnapPoint& v : vertices) {
+        a->PutDouble(i++, v.x);
+        a->PutDouble(i++, v.y);
+        a->PutDouble(i++, 0.0);
+    }
+    return array;
+}
+
+Variant PointArray(double x, double y) { return VertexArray({{x, y}}); }
+
+TSnapPoint PointOf(const Variant& point) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    TSnapPoint p{nan, nan};
+    if (SafeArray* a = point.Array()) {
+        a->GetDouble(0, &p.x);
+        a->GetDouble(1, &p.y);
+    }
+    return p;
+}
+
+IAcadPolylinePtr DrawPolyline(IAcadModelSpacePtr* modelSpace, const std::vector<TSnapPoint>& vertices, bool tested,
+                              int color) {
+    IAcadPolylinePtr polyline;
+    if (!*modelSpace) return polyline;
+    WaitForAcad();
+    const HRESULT made = (*modelSpace)->AddPolyline(VertexArray(vertices), &polyline);
+    if (tested) kit::Tested(made);
+    if (color >= 0 && polyline) polyline->put_color(color);
+    return polyline;
+}
+
+IAcadArcPtr DrawArc(IAcadModelSpacePtr* modelSpace, double cx, double cy, double radius, double startAngle,
+                    double endAngle, TSnapPoint* start, TSnapPoint* end) {
+    IAcadArcPtr arc;
+    if (*modelSpace) {
+        WaitForAcad();
+        kit::Tested((*modelSpace)->AddArc(PointArray(cx, cy), radius, startAngle, endAngle, &arc));
+    }
+    Variant startPoint, endPoint;
+    if (arc) {
+        arc->get_StartPoint(&startPoint);
+        arc->get_EndPoint(&endPoint);
+    }
+    if (start) *start = PointOf(startPoint);
+    if (end) *end = PointOf(endPoint);
+    return arc;
+}
+
+IAcadCirclePtr DrawCircle(IAcadModelSpacePtr* modelSpace, double cx, double cy, double radius) {
+    IAcadCirclePtr circle;
+    if (!*modelSpace) return circle;
+    WaitForAcad();
+    kit::Tested((*modelSpace)->AddCircle(PointArray(cx, cy), radius, &circle));
+    return circle;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cross-sheet size lookup
+// ---------------------------------------------------------------------------------------------
+double GetSheetValue(const std::string& key) {
+    // The sheet number stands between the leading "D" and the first "R"; a key without that
+    // number ("D13", "DR1") gives an empty text, which the conversion refuses.
+    const std::size_t r = key.find('R');
+    const std::string number = (r == std::string::npos || r < 1) ? std::string() : key.substr(1, r - 1);
+    const int sheet = StrToInt(number);
+    for (_tag_DRAWINGPARAMS* job : DrawingJobs)
+        if (job && job->type == sheet) return job->dimensionParams[key];
+    return 0.0;
+}

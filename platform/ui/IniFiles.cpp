@@ -1,0 +1,152 @@
+#include "platform/ui/IniFiles.h"
+
+#include <QSaveFile>
+#include <QString>
+
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string Trimmed(const std::string& text) {
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && IsBlank(text[begin])) ++begin;
+    while (end > begin && IsBlank(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// The file as lines without their endings, and the ending it uses.
+struct IniText {
+    std::vector<std::string> lines;
+    std::string eol = "\n";
+};
+
+std::optional<IniText> Load(const std::string& fileName) {
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in) return std::nullopt;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    IniText text;
+    std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    bool sawEnding = false;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        std::string line = bytes.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+            if (!sawEnding) text.eol = "\r\n";
+        }
+        if (end < bytes.size()) sawEnding = true;
+        text.lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return text;
+}
+
+// "[name]" → name; nullopt for any other line.
+std::optional<std::string> SectionName(const std::string& line) {
+    const std::string trimmed = Trimmed(line);
+    if (trimmed.empty() || trimmed.front() != '[') return std::nullopt;
+    const std::size_t close = trimmed.find(']');
+    return Trimmed(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+}
+
+// "key = value" → key; nullopt for a line without '='.
+std::optional<std::string> KeyName(const std::string& line) {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) return std::nullopt;
+    return Trimmed(line.substr(0, equals));
+}
+
+std::string ValueOf(const std::string& line) {
+    std::string value = Trimmed(line.substr(line.find('=') + 1));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return value;
+}
+
+// Lines [first, last) of the first section of that name; nullopt when there is none.
+struct SectionRange {
+    std::size_t header, first, last;
+};
+
+std::optional<SectionRange> FindSection(const IniText& text, const std::string& section) {
+    for (std::size_t i = 0; i < text.lines.size(); ++i) {
+        const auto name = SectionName(text.lines[i]);
+        if (!name || !SameName(*name, section)) continue;
+        std::size_t last = i + 1;
+        while (last < text.lines.size() && !SectionName(text.lines[last])) ++last;
+        return SectionRange{i, i + 1, last};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> FindKey(const IniText& text, const SectionRange& range, const std::string& ident) {
+    for (std::size_t i = range.first; i < range.last; ++i) {
+        const auto key = KeyName(text.lines[i]);
+        if (key && SameName(*key, ident)) return i;
+    }
+    return std::nullopt;
+}
+
+// A line break inside a value would start a new line of the file: it is written as a blank.
+std::string OneLine(std::string value) {
+    for (char& c : value)
+        if (c == '\r' || c == '\n') c = ' ';
+    return value;
+}
+
+}  // namespace
+
+std::string TIniFile::ReadString(const std::string& section, const std::string& ident,
+                                 const std::string& defaultValue) const {
+    const auto text = Load(fileName_);
+    if (!text) return defaultValue;
+    const auto range = FindSection(*text, section);
+    if (!range) return defaultValue;
+    const auto line = FindKey(*text, *range, ident);
+    return line ? ValueOf(text->lines[*line]) : defaultValue;
+}
+
+void TIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value) {
+    IniText text = Load(fileName_).value_or(IniText{});
+    const std::string entry = Trimmed(ident) + "=" + OneLine(value);
+    if (const auto range = FindSection(text, section)) {
+        if (const auto line = FindKey(text, *range, ident)) {
+            text.lines[*line] = entry;
+        } else {
+            // After the section's last non-empty line, so blank lines before the next section stay.
+            std::size_t at = range->last;
+            while (at > range->first && Trimmed(text.lines[at - 1]).empty()) --at;
+            text.lines.insert(text.lines.begin() + static_cast<std::ptrdiff_t>(at), entry);
+        }
+    } else {
+        text.lines.push_back("[" + section + "]");
+        text.lines.push_back(entry);
+    }
+
+    std::string bytes;
+    for (const std::string& line : text.lines) bytes += line + text.eol;
+
+    // Written to a temporary file that replaces the old one, so a failed write leaves the old file.
+    QSaveFile file(QString::fromStdString(fileName_));
+    file.setDirectWriteFallback(true);
+    const bool written = file.open(QIODevice::WriteOnly) &&
+                         file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+                             static_cast<qint64>(bytes.size()) &&
+                         file.commit();
+    if (!written) throw EIniFileException("Unable to write to " + fileName_);
+}

@@ -1,0 +1,31 @@
+// The INI file of the class library, with the rules of the system's profile functions: sections
+// and keys found without regard to case, values read without the blanks around them (and
+// without one pair of enclosing quotes), every write going straight to the file and leaving
+// every other section, key and comment of it as it was.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// A write the system refuses: "Unable to write to %s".
+class EIniFileException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TIniFile {
+public:
+    explicit TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+
+    const std::string& FileName() const { return fileName_; }
+
+    // The key's value, or `defaultValue` when the file, the section or the key is missing. A key
+    // present with an empty value reads as the empty text.
+    std::string ReadString(const std::string& section, const std::string& ident,
+                           const std::string& defaultValue) const;
+    // Sets the key's value, adding the key or the section when missing; creates the file.
+    void WriteString(const std::string& section, const std::string& ident, const std::string& value);
+
+private:
+    std::string fileName_;
+};

@@ -1,0 +1,584 @@
+// Booleans of regions with arcs kept as arcs.
+//
+// The clipping library works on integer polygons, so each boolean
+//   1. turns the loops of both operands into polygons: straight edges as they are, arcs as chords
+//      through points of a fixed angular grid of their circle (two arcs on one circle share their
+//      points, so coincident arcs stay coincident edges),
+//   2. lets the library compute the result (non-zero fill, outer boundaries and holes),
+//   3. finds for every result edge the input curve it lies on (a straight edge, or a circle), joins
+//      runs of edges on one curve into one straight edge or one arc, and puts the vertices where
+//      curves meet onto the exact points: an input vertex, or the exact intersection of the two
+//      curves.
+// Pieces of an operand that lie clear of the other operand take no part in step 2: they are copied.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include <clipper.hpp>
+
+#include "server/geometry/Arcs.h"
+#include "server/geometry/Geometry.h"
+
+namespace geo {
+
+using namespace detail;
+
+namespace {
+
+namespace cl = ClipperLib;
+
+// ---------------------------------------------------------------------------------------------
+// Bounding boxes and pieces
+// ---------------------------------------------------------------------------------------------
+struct Box {
+    double x0 = std::numeric_limits<double>::infinity(), y0 = x0;
+    double x1 = -std::numeric_limits<double>::infinity(), y1 = x1;
+    bool Empty() const { return x0 > x1; }
+    void Add(Vec2 p) { x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y); }
+    void Add(const Box& b) { if (!b.Empty()) Add(Vec2{b.x0, b.y0}), Add(Vec2{b.x1, b.y1}); }
+    // Touching boxes overlap: touching regions must meet in the boolean.
+    bool Overlaps(const Box& b) const {
+        const double m = kGridTolerance;
+        return !Empty() && !b.Empty() && x0 <= b.x1 + m && b.x0 <= x1 + m && y0 <= b.y1 + m && b.y0 <= y1 + m;
+    }
+};
+
+Box BoxOfLoop(const Loop& loop) {
+    Box box;
+    const std::size_t n = loop.vertices.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const BulgeVertex& v = loop.vertices[i];
+        box.Add(v.p);
+        if (v.bulge == 0.0) continue;
+        const Vec2 q = loop.vertices[(i + 1) % n].p;
+        if (Distance(v.p, q) == 0.0) continue;
+        const ArcGeom g = BulgeArc(v.p, q, v.bulge);
+        for (int k = 0; k < 4; ++k) {
+            const double a = k * 0.5 * kPi;
+            if (AngleOnArc(a, g.start, g.sweep, 0.0)) box.Add(Polar(g.center, g.radius, a));
+        }
+    }
+    return box;
+}
+
+// An outer boundary with the holes that follow it.
+struct Piece {
+    std::vector<const Loop*> loops;
+    Box box;
+};
+
+std::vector<Piece> PiecesOf(const Shape& s) {
+    std::vector<Piece> pieces;
+    for (const Loop& loop : s.loops) {
+        if (loop.vertices.size() < 2) continue;
+        if (pieces.empty() || SignedArea(loop) > 0.0) pieces.emplace_back();
+        pieces.back().loops.push_back(&loop);
+        pieces.back().box.Add(BoxOfLoop(loop));
+    }
+    return pieces;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Exact curves of the inputs and their polygons
+// ---------------------------------------------------------------------------------------------
+struct Circle {
+    Vec2 center;
+    double radius = 0.0;
+    int steps = 0;       // grid points on the full circle
+    double step = 0.0;   // angle between grid points
+    double chord = 0.0;  // length of one grid chord
+    double sag = 0.0;    // distance of a grid chord's middle from the circle
+};
+
+struct Source {
+    bool arc = false;
+    Vec2 a, b;        // ends as given
+    int circle = -1;  // arc: its circle
+    double start = 0.0, sweep = 0.0;
+};
+
+struct GridPoint {
+    cl::cInt x = 0, y = 0;
+    int source = -1;
+    bool inputVertex = false;  // a vertex of an input loop: `exact` is where it really is
+    Vec2 exact;
+};
+
+bool KeyLess(const GridPoint& g, cl::cInt x, cl::cInt y) { return g.x < x || (g.x == x && g.y < y); }
+
+cl::IntPoint ToGrid(Vec2 p) {
+    constexpr double kLimit = 4e12;  // mm: beyond it the integer coordinates would overflow
+    if (!(std::fabs(p.x) < kLimit && std::fabs(p.y) < kLimit))
+        throw GeometryError("Недопустимые координаты контура области");
+    return {static_cast<cl::cInt>(std::llround(p.x * kClipperScale)), static_cast<cl::cInt>(std::llround(p.y * kClipperScale))};
+}
+Vec2 FromGrid(const cl::IntPoint& p) { return {p.X / kClipperScale, p.Y / kClipperScale}; }
+
+class Curves {
+public:
+    std::vector<Circle> circles;
+    std::vector<Source> sources;
+
+    cl::Path AddLoop(const Loop& loop) {
+        cl::Path path;
+        const std::size_t n = loop.vertices.size();
+        const int firstSource = static_cast<int>(sources.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            const BulgeVertex& v = loop.vertices[i];
+            const Vec2 q = loop.vertices[(i + 1) % n].p;
+            const int self = static_cast<int>(sources.size());
+            const int previous = i == 0 ? firstSource + static_cast<int>(n) - 1 : self - 1;
+            Source s;
+            s.a = v.p, s.b = q;
+            if (v.bulge != 0.0 && Distance(v.p, q) > 0.0) {
+                const ArcGeom g = BulgeArc(v.p, q, v.bulge);
+                s.arc = true;
+                s.circle = CircleOf(g.center, g.radius);
+                s.start = g.start, s.sweep = g.sweep;
+            }
+            sources.push_back(s);
+            Put(path, v.p, self, true);
+            Put(path, v.p, previous, true);
+            if (s.arc) AddArcPoints(path, s, self);
+        }
+        while (path.size() > 1 && path.back() == path.front()) path.pop_back();
+        return path;
+    }
+
+    void Finish() {
+        std::sort(points_.begin(), points_.end(), [](const GridPoint& a, const GridPoint& b) {
+            return a.x < b.x || (a.x == b.x && (a.y < b.y || (a.y == b.y && a.source < b.source)));
+        });
+    }
+
+    // The input points at a grid point.
+    std::pair<const GridPoint*, const GridPoint*> At(const cl::IntPoint& p) const {
+        auto lo = std::lower_bound(points_.begin(), points_.end(), p,
+                                   [](const GridPoint& g, const cl::IntPoint& k) { return KeyLess(g, k.X, k.Y); });
+        auto hi = lo;
+        while (hi != points_.end() && hi->x == p.X && hi->y == p.Y) ++hi;
+        return {points_.data() + (lo - points_.begin()), points_.data() + (hi - points_.begin())};
+    }
+
+private:
+    std::vector<GridPoint> points_;
+
+    int CircleOf(Vec2 c, double r) {
+        for (std::size_t i = 0; i < circles.size(); ++i)
+            if (Distance(circles[i].center, c) <= kSameCircleTolerance && std::fabs(circles[i].radius - r) <= kSameCircleTolerance)
+                return static_cast<int>(i);
+        Circle circle;
+        circle.center = c, circle.radius = r;
+        // Chord error kChordError: half step angle acos(1 - e / r); at least 16 points.
+        const double halfStep = std::acos(std::max(-1.0, 1.0 - kChordError / r));
+        circle.steps = static_cast<int>(std::clamp(std::ceil(kPi / halfStep), 16.0, 65536.0));
+        circle.step = kTwoPi / circle.steps;
+        circle.chord = 2.0 * r * std::sin(0.5 * circle.step);
+        circle.sag = r * (1.0 - std::cos(0.5 * circle.step));
+        circles.push_back(circle);
+        return static_cast<int>(circles.size()) - 1;
+    }
+
+    // The grid points strictly inside the arc, in its direction.
+    void AddArcPoints(cl::Path& path, const Source& s, int self) {
+        const Circle& c = circles[s.circle];
+        const double slack = kGridTolerance / c.radius;  // no point next to an end
+        const double a0 = s.start, a1 = s.start + s.sweep;
+        auto add = [&](long k) {
+            const long m = ((k % c.steps) + c.steps) % c.steps;
+            Put(path, Polar(c.center, c.radius, m * c.step), self, false);
+        };
+        if (s.sweep > 0) {
+            for (long k = static_cast<long>(std::floor((a0 + slack) / c.step)) + 1; k * c.step < a1 - slack; ++k) add(k);
+        } else {
+            for (long k = static_cast<long>(std::ceil((a0 - slack) / c.step)) - 1; k * c.step > a1 + slack; --k) add(k);
+        }
+    }
+
+    void Put(cl::Path& path, Vec2 p, int source, bool inputVertex) {
+        const cl::IntPoint g = ToGrid(p);
+        if (path.empty() || path.back() != g) path.push_back(g);
+        points_.push_back({g.X, g.Y, source, inputVertex, p});
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Exact intersections
+// ---------------------------------------------------------------------------------------------
+void LineLine(Vec2 a1, Vec2 b1, Vec2 a2, Vec2 b2, std::vector<Vec2>& out) {
+    const Vec2 d1 = b1 - a1, d2 = b2 - a2;
+    const double den = Cross(d1, d2);
+    if (std::fabs(den) <= 1e-12 * Length(d1) * Length(d2)) return;
+    out.push_back(a1 + d1 * (Cross(a2 - a1, d2) / den));
+}
+
+void LineCircle(Vec2 a, Vec2 b, Vec2 c, double r, std::vector<Vec2>& out) {
+    const double len = Distance(a, b);
+    if (len == 0.0) return;
+    const Vec2 d = (b - a) * (1.0 / len);
+    const Vec2 foot = a + d * Dot(c - a, d);
+    const double h2 = r * r - Dot(foot - c, foot - c);
+    if (h2 < -2.0 * r * kGridTolerance) return;
+    const double h = std::sqrt(std::max(0.0, h2));
+    out.push_back(foot + d * h);
+    out.push_back(foot - d * h);
+}
+
+void CircleCircle(Vec2 c1, double r1, Vec2 c2, double r2, std::vector<Vec2>& out) {
+    const double d = Distance(c1, c2);
+    if (d == 0.0) return;
+    const double along = (r1 * r1 - r2 * r2 + d * d) / (2.0 * d);
+    const double h2 = r1 * r1 - along * along;
+    if (h2 < -2.0 * r1 * kGridTolerance) return;
+    const double h = std::sqrt(std::max(0.0, h2));
+    const Vec2 u = (c2 - c1) * (1.0 / d);
+    const Vec2 m = c1 + u * along;
+    out.push_back(m + Perp(u) * h);
+    out.push_back(m - Perp(u) * h);
+}
+
+Vec2 ProjectOnCircle(Vec2 p, const Circle& c) {
+    const double d = Distance(p, c.center);
+    if (d == 0.0) return p;
+    return c.center + (p - c.center) * (c.radius / d);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Recovering the curves of a result loop
+// ---------------------------------------------------------------------------------------------
+struct Label {
+    enum class Kind { Unknown, Straight, Arc } kind = Kind::Unknown;
+    int id = -1;  // Straight: a source; Arc: a circle
+    bool operator==(const Label&) const = default;
+};
+
+class Recovery {
+public:
+    explicit Recovery(const Curves& curves) : c_(curves) {}
+
+    std::optional<Loop> Rebuild(const cl::Path& path) const {
+        const std::size_t n = path.size();
+        std::vector<Vec2> pts(n);
+        for (std::size_t i = 0; i < n; ++i) pts[i] = FromGrid(path[i]);
+        std::vector<Label> labels(n);
+        for (std::size_t i = 0; i < n; ++i) labels[i] = Classify(path, pts, i, (i + 1) % n);
+
+        // Start at a change of curve, so that no run is cut by the loop's start.
+        std::size_t first = n;
+        for (std::size_t i = 0; i < n; ++i)
+            if (!(labels[(i + n - 1) % n] == labels[i]) || labels[i].kind == Label::Kind::Unknown) {
+                first = i;
+                break;
+            }
+        Loop loop;
+        if (first == n) {
+            if (labels[0].kind == Label::Kind::Arc) return FullCircle(pts, c_.circles[labels[0].id]);
+            first = 0;  // one straight line all round: degenerate, dropped below
+        }
+
+        // Walk the runs: [i, j) edges of one label.
+        for (std::size_t done = 0; done < n;) {
+            const std::size_t i = (first + done) % n;
+            std::size_t len = 1;
+            if (labels[i].kind != Label::Kind::Unknown)
+                while (done + len < n && labels[(i + len) % n] == labels[i]) ++len;
+            const std::size_t j = (i + len) % n;
+            const Vec2 start = Junction(path, pts, labels, (i + n - 1) % n, i);
+            if (labels[i].kind == Label::Kind::Arc) {
+                const Circle& circle = c_.circles[labels[i].id];
+                const Vec2 end = Junction(path, pts, labels, (j + n - 1) % n, j);
+                double approx = 0.0;
+                Vec2 prev = start;
+                for (std::size_t k = 1; k <= len; ++k) {
+                    const Vec2 p = k == len ? end : pts[(i + k) % n];
+                    approx += std::atan2(Cross(prev - circle.center, p - circle.center), Dot(prev - circle.center, p - circle.center));
+                    prev = p;
+                }
+                AppendArc(loop, circle, start, end, approx);
+            } else {
+                loop.vertices.push_back({start, 0.0});
+            }
+            done += len;
+        }
+        return Tidy(std::move(loop));
+    }
+
+private:
+    const Curves& c_;
+
+    bool OnSource(const Source& s, Vec2 u, Vec2 v) const {
+        const double tol = 2.0 * kGridTolerance;
+        if (!s.arc) {
+            const double len = Distance(s.a, s.b);
+            if (len == 0.0) return false;
+            const Vec2 d = (s.b - s.a) * (1.0 / len);
+            if (std::fabs(Cross(d, u - s.a)) > tol || std::fabs(Cross(d, v - s.a)) > tol) return false;
+            const double tu = Dot(u - s.a, d), tv = Dot(v - s.a, d);
+            return std::max(tu, tv) > tol && std::min(tu, tv) < len - tol;  // shares a stretch of the edge
+        }
+        const Circle& c = c_.circles[s.circle];
+        if (Distance(u, v) > c.chord + tol) return false;
+        for (Vec2 p : {u, v}) {
+            const double r = Distance(p, c.center);
+            if (r > c.radius + tol || r < c.radius - c.sag - tol) return false;
+            if (!AngleOnArc(AngleOf(p - c.center), s.start, s.sweep, tol / c.radius)) return false;
+        }
+        return true;
+    }
+
+    Label Classify(const cl::Path& path, const std::vector<Vec2>& pts, std::size_t iu, std::size_t iv) const {
+        const auto [u0, u1] = c_.At(path[iu]);
+        const auto [v0, v1] = c_.At(path[iv]);
+        // Both ends input points of one edge or of one circle.
+        for (const GridPoint* a = u0; a != u1; ++a)
+            for (const GridPoint* b = v0; b != v1; ++b)
+                if (a->source == b->source && !c_.sources[a->source].arc) return {Label::Kind::Straight, a->source};
+        for (const GridPoint* a = u0; a != u1; ++a) {
+            const Source& sa = c_.sources[a->source];
+            if (!sa.arc) continue;
+            for (const GridPoint* b = v0; b != v1; ++b) {
+                const Source& sb = c_.sources[b->source];
+                if (sb.arc && sb.circle == sa.circle && Distance(pts[iu], pts[iv]) <= c_.circles[sa.circle].chord + 2.0 * kGridTolerance)
+                    return {Label::Kind::Arc, sa.circle};
+            }
+        }
+        // An end made by the boolean: find the curve the edge lies on, straight edges first.
+        for (int pass = 0; pass < 2; ++pass) {
+            const bool wantArc = pass == 1;
+            for (const auto& range : {std::pair{u0, u1}, std::pair{v0, v1}})
+                for (const GridPoint* g = range.first; g != range.second; ++g) {
+                    const Source& s = c_.sources[g->source];
+                    if (s.arc == wantArc && OnSource(s, pts[iu], pts[iv]))
+                        return wantArc ? Label{Label::Kind::Arc, s.circle} : Label{Label::Kind::Straight, g->source};
+                }
+            for (std::size_t k = 0; k < c_.sources.size(); ++k) {
+                const Source& s = c_.sources[k];
+                if (s.arc == wantArc && OnSource(s, pts[iu], pts[iv]))
+                    return wantArc ? Label{Label::Kind::Arc, s.circle} : Label{Label::Kind::Straight, static_cast<int>(k)};
+            }
+        }
+        return {};
+    }
+
+    // Edges e1 = (.., vertex) and e2 = (vertex, ..) meet at `vertex` = the end of e1.
+    Vec2 Junction(const cl::Path& path, const std::vector<Vec2>& pts, const std::vector<Label>& labels, std::size_t e1,
+                  std::size_t e2) const {
+        const Vec2 w = pts[e2];
+        const auto [g0, g1] = c_.At(path[e2]);
+        for (const GridPoint* g = g0; g != g1; ++g)
+            if (g->inputVertex) return g->exact;
+        const Label& l1 = labels[e1];
+        const Label& l2 = labels[e2];
+        std::vector<Vec2> candidates;
+        auto circleOf = [&](const Label& l) -> const Circle* {
+            return l.kind == Label::Kind::Arc ? &c_.circles[l.id] : nullptr;
+        };
+        const Circle* k1 = circleOf(l1);
+        const Circle* k2 = circleOf(l2);
+        const bool s1 = l1.kind == Label::Kind::Straight, s2 = l2.kind == Label::Kind::Straight;
+        if (s1 && s2) {
+            const Source &a = c_.sources[l1.id], &b = c_.sources[l2.id];
+            LineLine(a.a, a.b, b.a, b.b, candidates);
+        } else if (s1 && k2) {
+            LineCircle(c_.sources[l1.id].a, c_.sources[l1.id].b, k2->center, k2->radius, candidates);
+        } else if (k1 && s2) {
+            LineCircle(c_.sources[l2.id].a, c_.sources[l2.id].b, k1->center, k1->radius, candidates);
+        } else if (k1 && k2) {
+            CircleCircle(k1->center, k1->radius, k2->center, k2->radius, candidates);
+        }
+        const Vec2* best = nullptr;
+        double bestDistance = kIntersectionSnap;
+        for (const Vec2& p : candidates)
+            if (Distance(p, w) <= bestDistance) bestDistance = Distance(p, w), best = &p;
+        if (best) return *best;
+        if (k1) return ProjectOnCircle(w, *k1);
+        if (k2) return ProjectOnCircle(w, *k2);
+        return w;
+    }
+
+    static void AppendArc(Loop& loop, const Circle& c, Vec2 start, Vec2 end, double approxSweep) {
+        const double a0 = AngleOf(start - c.center);
+        double sweep = AngleOf(end - c.center) - a0;
+        sweep += kTwoPi * std::round((approxSweep - sweep) / kTwoPi);
+        AppendSweep(loop, c, start, a0, sweep);
+    }
+
+    static void AppendSweep(Loop& loop, const Circle& c, Vec2 start, double a0, double sweep) {
+        // Pieces of at most a half turn keep every bulge at most 1.
+        const int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / kPi - 1e-9)));
+        const double bulge = BulgeOfSweep(sweep / pieces);
+        loop.vertices.push_back({start, bulge});
+        for (int k = 1; k < pieces; ++k) loop.vertices.push_back({Polar(c.center, c.radius, a0 + k * sweep / pieces), bulge});
+    }
+
+    static Loop FullCircle(const std::vector<Vec2>& pts, const Circle& c) {
+        double area = 0.0;
+        for (std::size_t i = 0; i < pts.size(); ++i) area += Cross(pts[i], pts[(i + 1) % pts.size()]);
+        const Vec2 start = ProjectOnCircle(pts[0], c);
+        Loop loop;
+        AppendSweep(loop, c, start, AngleOf(start - c.center), area > 0 ? kTwoPi : -kTwoPi);
+        return loop;
+    }
+
+    // Drops zero-length edges and vertices inside straight runs; nullopt for a loop without area.
+    static std::optional<Loop> Tidy(Loop loop) {
+        std::vector<BulgeVertex> w;
+        for (const BulgeVertex& x : loop.vertices) {
+            if (!w.empty() && Distance(w.back().p, x.p) <= kGridTolerance) {
+                w.back().bulge = x.bulge;  // the empty edge goes, the one after it starts here
+                continue;
+            }
+            w.push_back(x);
+        }
+        while (w.size() > 1 && Distance(w.back().p, w.front().p) <= kGridTolerance) w.pop_back();
+
+        // b between a and c on one straight line
+        auto straightThrough = [](const BulgeVertex& a, const BulgeVertex& b, Vec2 c) {
+            if (a.bulge != 0.0 || b.bulge != 0.0) return false;
+            const Vec2 d = c - a.p;
+            const double len = Length(d);
+            return len > 0.0 && std::fabs(Cross(d, b.p - a.p)) / len <= kGridTolerance && Dot(b.p - a.p, d) > 0.0 &&
+                   Dot(c - b.p, d) > 0.0;
+        };
+        std::vector<BulgeVertex> s;
+        for (const BulgeVertex& x : w) {
+            while (s.size() >= 2 && straightThrough(s[s.size() - 2], s.back(), x.p)) s.pop_back();
+            s.push_back(x);
+        }
+        for (bool changed = true; changed && s.size() > 2;) {
+            changed = false;
+            if (straightThrough(s[s.size() - 2], s.back(), s[0].p)) {
+                s.pop_back();
+                changed = true;
+            } else if (straightThrough(s.back(), s[0], s[1].p)) {
+                s.erase(s.begin());
+                changed = true;
+            }
+        }
+        if (s.size() < 2) return std::nullopt;
+        if (s.size() == 2 && s[0].bulge == 0.0 && s[1].bulge == 0.0) return std::nullopt;
+        loop.vertices = std::move(s);
+        return loop;
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// The boolean of the pieces that meet
+// ---------------------------------------------------------------------------------------------
+bool IsSliver(const cl::Path& p) {
+    if (p.size() < 3) return true;
+    double perimeter = 0.0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const cl::IntPoint& a = p[i];
+        const cl::IntPoint& b = p[(i + 1) % p.size()];
+        perimeter += std::hypot(static_cast<double>(b.X - a.X), static_cast<double>(b.Y - a.Y));
+    }
+    return std::fabs(cl::Area(p)) < kSliverWidth * kClipperScale * perimeter;
+}
+
+void Collect(const cl::PolyNode& node, const Recovery& recovery, Shape& out) {
+    // `node` is an outer boundary; its children are its holes, theirs the islands inside them.
+    cl::Path outer = node.Contour;
+    cl::CleanPolygon(outer);
+    if (IsSliver(outer)) return;
+    std::optional<Loop> loop = recovery.Rebuild(outer);
+    if (!loop) return;
+    if (SignedArea(*loop) < 0.0) *loop = Reversed(*loop);
+    out.loops.push_back(std::move(*loop));
+    for (const cl::PolyNode* hole : node.Childs) {
+        cl::Path h = hole->Contour;
+        cl::CleanPolygon(h);
+        if (!IsSliver(h)) {
+            std::optional<Loop> holeLoop = recovery.Rebuild(h);
+            if (holeLoop) {
+                if (SignedArea(*holeLoop) > 0.0) *holeLoop = Reversed(*holeLoop);
+                out.loops.push_back(std::move(*holeLoop));
+            }
+        }
+        for (const cl::PolyNode* island : hole->Childs) Collect(*island, recovery, out);
+    }
+}
+
+void Clip(const std::vector<const Piece*>& a, const std::vector<const Piece*>& b, BoolOp op, Shape& out) {
+    Curves curves;
+    cl::Paths subject, clip;
+    for (const Piece* p : a)
+        for (const Loop* loop : p->loops) subject.push_back(curves.AddLoop(*loop));
+    for (const Piece* p : b)
+        for (const Loop* loop : p->loops) clip.push_back(curves.AddLoop(*loop));
+    curves.Finish();
+
+    cl::Clipper clipper;
+    clipper.StrictlySimple(true);
+    clipper.AddPaths(subject, cl::ptSubject, true);
+    clipper.AddPaths(clip, cl::ptClip, true);
+    const cl::ClipType type = op == BoolOp::Union ? cl::ctUnion : op == BoolOp::Intersection ? cl::ctIntersection : cl::ctDifference;
+    cl::PolyTree tree;
+    if (!clipper.Execute(type, tree, cl::pftNonZero, cl::pftNonZero))
+        throw GeometryError("Не удалось выполнить логическую операцию над областями");
+
+    const Recovery recovery(curves);
+    for (const cl::PolyNode* node : tree.Childs) Collect(*node, recovery, out);
+}
+
+}  // namespace
+
+Shape ShapeFromLoop(const Loop& loop) {
+    for (const BulgeVertex& v : loop.vertices)
+        if (!std::isfinite(v.p.x) || !std::isfinite(v.p.y) || !std::isfinite(v.bulge))
+            throw GeometryError("Недопустимые координаты контура области");
+    const double area = SignedArea(loop);
+    // A loop that encloses nothing (fewer than two vertices, all on one line) makes no region.
+    const Box box = BoxOfLoop(loop);
+    const double size = box.Empty() ? 0.0 : std::max(box.x1 - box.x0, box.y1 - box.y0);
+    if (loop.vertices.size() < 2 || !(std::fabs(area) > kSliverWidth * size))
+        throw GeometryError("Контур не ограничивает никакой площади: область не создана");
+    Shape s;
+    s.loops.push_back(area > 0 ? loop : Reversed(loop));
+    return s;
+}
+
+Shape Boolean(const Shape& a, const Shape& b, BoolOp op) {
+    const std::vector<Piece> pa = PiecesOf(a), pb = PiecesOf(b);
+    Box boxB;
+    for (const Piece& p : pb) boxB.Add(p.box);
+
+    Shape out;
+    auto copy = [&out](const Piece& p) {
+        for (const Loop* loop : p.loops) out.loops.push_back(*loop);
+    };
+    // Pieces clear of the other operand keep their shape (union, subtraction) or go (intersection).
+    std::vector<const Piece*> meetA, meetB;
+    Box boxMeetA;
+    for (const Piece& p : pa) {
+        if (p.box.Overlaps(boxB)) {
+            meetA.push_back(&p);
+            boxMeetA.Add(p.box);
+        } else if (op != BoolOp::Intersection) {
+            copy(p);
+        }
+    }
+    for (const Piece& p : pb) {
+        if (p.box.Overlaps(boxMeetA))
+            meetB.push_back(&p);
+        else if (op == BoolOp::Union)
+            copy(p);
+    }
+    if (meetA.empty()) return out;
+    if (meetB.empty()) {
+        if (op != BoolOp::Intersection)
+            for (const Piece* p : meetA) copy(*p);
+        return out;
+    }
+    Clip(meetA, meetB, op, out);
+    return out;
+}
+
+double Area(const Shape& shape) {
+    double area = 0.0;
+    for (const Loop& loop : shape.loops) area += SignedArea(loop);
+    return area;
+}
+
+}  // namespace geo

@@ -1,0 +1,224 @@
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+
+#include "app/data/DesignParams.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/IniFiles.h"
+#include "tests/app/WindowFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace apptest {
+namespace {
+
+const char* const kStart[20] = {"12", "200", "200", "200", "120", "12", "12", "200", "26", "16",
+                                "10", "60",  "4",   "18",  "48",  "20", "60", "Треугольная", "Да", "Да"};
+const char* const kKeys[20] = {"B1",  "B2",  "B3",  "B4",  "B5",  "B6",  "B7",  "B8",  "B9",  "B10",
+                               "B11", "B12", "B13", "B14", "B15", "B16", "B17", "V1",  "V2",  "V3"};
+
+class ProjectFile : public WindowTest {
+protected:
+    // Opens a file through the menu command and the open dialog.
+    void OpenProject(const fs::path& file) {
+        dialogs_.files = {file.string()};
+        form_->mmOpenProject->trigger();
+    }
+    std::string Read(const fs::path& file, const char* key) {
+        return TIniFile(file.string()).ReadString("Main Parameters", key, "<missing>");
+    }
+};
+
+TEST_F(ProjectFile, SaveAsWritesEveryKeyAsShownAndOpenReadsThemBack) {
+    OpenWindow();
+    TypeValue(1, "12,5");
+    PickValue(19, "Нет");
+    ASSERT_TRUE(form_->Modified());
+    const fs::path file = Projects() / "first";  // typed without the extension
+    dialogs_.files = {file.string()};
+    form_->mmSaveProjectAs->trigger();
+    const fs::path saved = Projects() / "first.vlt";
+    EXPECT_EQ(ProjectFileName, saved.string());
+    EXPECT_FALSE(form_->Modified());
+    ASSERT_TRUE(fs::exists(saved));
+    std::string expected = "[Main Parameters]\n";
+    for (int i = 0; i < 20; ++i)
+        expected += std::string(kKeys[i]) + "=" + (i == 0 ? "12,5" : i == 18 ? "Нет" : kStart[i]) + "\n";
+    EXPECT_EQ(ReadFile(saved), expected);
+
+    form_->mmNewProject->trigger();
+    EXPECT_EQ(ProjectFileName, "");
+    EXPECT_EQ(Value(1), "12");
+    EXPECT_EQ(Value(19), "Да");
+    OpenProject(saved);
+    EXPECT_EQ(Value(1), "12,5");
+    EXPECT_EQ(Value(19), "Нет");
+    EXPECT_EQ(ProjectFileName, saved.string());
+    EXPECT_FALSE(form_->Modified());
+    EXPECT_TRUE(dialogs_.messages.empty()) << dialogs_.Texts();
+}
+
+TEST_F(ProjectFile, MissingKeysTakeTheirDefaultsAndB4FollowsB3) {
+    OpenWindow();
+    const fs::path file = Projects() / "partial.vlt";
+    WriteFile(file, "[Main Parameters]\nB3=230\nB1=\nV1=Квадратная\n");
+    TypeValue(5, "150");
+    dialogs_.answers = {IDNO};
+    OpenProject(file);
+    EXPECT_EQ(Value(3), "230");
+    EXPECT_EQ(Value(4), "230");
+    EXPECT_EQ(Value(1), "");  // present but empty
+    EXPECT_EQ(Value(5), "120");
+    EXPECT_EQ(Value(18), "Квадратная");
+    EXPECT_EQ(Value(20), "Да");
+    // The values are not tested and the hint line does not change.
+    EXPECT_TRUE(dialogs_.answers.empty());
+    ASSERT_EQ(dialogs_.messages.size(), 1u);  // only the save question
+    EXPECT_FALSE(form_->Modified());
+}
+
+TEST_F(ProjectFile, BadFilesOpenWithTheDefaults) {
+    OpenWindow();
+    const std::string longValue(200000, '9');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int row;
+        std::string value;  // of that row afterwards
+    };
+    const Case cases[] = {
+        {"garbage", "\x01\x02 garbage\n===\n[\n]]]\nB1=14\n[Main Parameters\nB2=250\n", 2, "250"},
+        {"no_section", "[Other]\nB1=16\n", 1, "12"},
+        {"long", "[Main Parameters]\nB1=" + longValue + "\n", 1, longValue},
+        {"binary", std::string("[Main Parameters]\nB6=\xff\xfe\x00\x01\nB7=13\n", 33), 7, "13"},
+        {"empty", "", 17, "60"},
+        {"missing", "", 20, "Да"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = Projects() / (std::string(c.name) + ".vlt");
+        if (std::string(c.name) != "missing") WriteFile(file, c.bytes);
+        OpenProject(file);
+        EXPECT_EQ(ProjectFileName, file.string());
+        EXPECT_EQ(Value(c.row), c.value);
+        EXPECT_EQ(Value(12), "60");
+        EXPECT_FALSE(form_->Modified());
+    }
+    // A name that did not exist becomes the project file: the next Save creates it.
+    form_->mmSaveProject->trigger();
+    EXPECT_TRUE(fs::exists(Projects() / "missing.vlt"));
+    EXPECT_TRUE(dialogs_.messages.empty()) << dialogs_.Texts();
+}
+
+TEST_F(ProjectFile, SavingKeepsTheFileOtherSectionsKeysAndComments) {
+    OpenWindow();
+    const fs::path file = Projects() / "shared.vlt";
+    WriteFile(file,
+              "; project of the workshop\n"
+              "[Notes]\n"
+              "author=Иванов\n"
+              "[Main Parameters]\n"
+              "B1=13\n"
+              "Revision=3\n"
+              "[Printing]\n"
+              "copies=2\n");
+    OpenProject(file);
+    TypeValue(1, "15");
+    PressShortcut(Qt::Key_S);
+    const std::string text = ReadFile(file);
+    EXPECT_NE(text.find("; project of the workshop\n[Notes]\nauthor=Иванов\n[Main Parameters]\nB1=15\nRevision=3\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("[Printing]\ncopies=2\n"), std::string::npos) << text;
+    EXPECT_EQ(Read(file, "B17"), "60");
+    EXPECT_FALSE(form_->Modified());
+}
+
+TEST_F(ProjectFile, RefusedWriteIsReportedAndTheProjectStaysModified) {
+    OpenWindow();
+    WriteFile(Folder() / "plain", "a file, not a folder");
+    const std::string target = (Folder() / "plain" / "p.vlt").string();
+    TypeValue(2, "210");
+    dialogs_.files = {target};
+    form_->mmSaveProjectAs->trigger();
+    ASSERT_EQ(dialogs_.messages.size(), 1u);
+    EXPECT_EQ(dialogs_.messages[0].text, "Unable to write to " + target);
+    EXPECT_EQ(dialogs_.messages[0].caption, "Квелмар \"Велтор\"");
+    EXPECT_TRUE(form_->Modified());
+    // The command that asked for the save ends too: Exit does not terminate.
+    dialogs_.answers = {IDYES};
+    form_->mmExit->trigger();
+    EXPECT_FALSE(Application->Terminated());
+    EXPECT_EQ(dialogs_.messages.size(), 3u) << dialogs_.Texts();
+}
+
+// The save question on New, Open, Exit and closing the window, with each answer.
+TEST_F(ProjectFile, SaveQuestionOnEveryCommandThatLosesChanges) {
+    enum Command { kNew, kOpen, kExit, kClose };
+    const char* const names[] = {"New", "Open", "Exit", "Close"};
+    for (Command command : {kNew, kOpen, kExit, kClose}) {
+        for (int answer : {IDYES, IDNO, IDCANCEL}) {
+            SCOPED_TRACE(std::string(names[command]) + " " + std::to_string(answer));
+            Application->ResetTerminated();
+            dialogs_.messages.clear();
+            OpenWindow();
+            const fs::path file = Projects() / "current.vlt";
+            const fs::path other = Projects() / "other.vlt";
+            WriteFile(file, "[Main Parameters]\nB1=13\n");
+            WriteFile(other, "[Main Parameters]\nB1=14\n");
+            OpenProject(file);
+            TypeValue(1, "15");
+            ASSERT_TRUE(form_->Modified());
+
+            dialogs_.answers = {answer};
+            dialogs_.files = {other.string()};
+            switch (command) {
+                case kNew: form_->mmNewProject->trigger(); break;
+                case kOpen: form_->mmOpenProject->trigger(); break;
+                case kExit: form_->mmExit->trigger(); break;
+                case kClose: form_->close(); break;
+            }
+            ASSERT_FALSE(dialogs_.messages.empty());
+            const MessageRequest& question = dialogs_.messages.back();
+            EXPECT_EQ(question.text, "Текущий файл проекта не был сохранен.\nСохранить?");
+            EXPECT_EQ(question.caption, "Запрос на сохранение");
+            EXPECT_EQ(question.flags, MB_YESNOCANCEL | MB_ICONQUESTION);
+            EXPECT_EQ(Read(file, "B1"), answer == IDYES ? "15" : "13");
+
+            const bool goesOn = answer != IDCANCEL;
+            switch (command) {
+                case kNew:
+                    EXPECT_EQ(Value(1), goesOn ? "12" : "15");
+                    EXPECT_EQ(ProjectFileName, goesOn ? "" : file.string());
+                    break;
+                case kOpen:
+                    EXPECT_EQ(Value(1), goesOn ? "14" : "15");
+                    EXPECT_EQ(ProjectFileName, goesOn ? other.string() : file.string());
+                    EXPECT_EQ(dialogs_.files.empty(), goesOn);
+                    break;
+                case kExit: EXPECT_EQ(Application->Terminated(), goesOn); break;
+                case kClose: EXPECT_EQ(form_->isVisible(), !goesOn); break;
+            }
+            const bool keepsChanges = answer == IDCANCEL || (answer == IDNO && (command == kExit || command == kClose));
+            EXPECT_EQ(form_->Modified(), keepsChanges);
+            EXPECT_EQ(dialogs_.messages.size(), 1u) << dialogs_.Texts();
+            CloseWindow();
+        }
+    }
+}
+
+TEST_F(ProjectFile, NothingIsAskedUntilTheGridIsEdited) {
+    OpenWindow();
+    form_->close();  // a new project, unchanged
+    EXPECT_FALSE(form_->isVisible());
+    OpenWindow();
+    OpenProject(Projects() / "none.vlt");
+    form_->mmNewProject->trigger();
+    form_->mmExit->trigger();
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_TRUE(dialogs_.messages.empty()) << dialogs_.Texts();
+}
+
+}  // namespace
+}  // namespace apptest

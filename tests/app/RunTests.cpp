@@ -1,0 +1,208 @@
+#include <QLabel>
+#include <QPushButton>
+
+#include <filesystem>
+#include <stdexcept>
+#include <utility>
+
+#include "app/JobTable.h"
+#include "app/data/DesignParams.h"
+#include "assembly/AssemblySheets.h"
+#include "parts/SheetProcedures.h"
+#include "tests/app/WindowFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace apptest {
+namespace {
+
+// What a sheet procedure saw while it ran.
+struct Observation {
+    int position;             // its place in the table
+    std::size_t index;        // its job's place in DrawingJobs
+    std::size_t jobCount;
+    std::string hint;
+    VARIANT_BOOL visible;
+    _tag_DRAWINGPARAMS* job;
+    double b1, b4, v1, v2, v3;
+};
+std::vector<Observation> observations;
+QLabel* observedHint = nullptr;
+int throwAt = -1;  // the position whose procedure throws
+
+template <int Position>
+void ObservingProc(_tag_DRAWINGPARAMS* job) {
+    Observation o{};
+    o.position = Position;
+    o.jobCount = DrawingJobs.size();
+    o.index = DrawingJobs.size();
+    for (std::size_t i = 0; i < DrawingJobs.size(); ++i)
+        if (DrawingJobs[i] == job) o.index = i;
+    o.hint = observedHint->text().toStdString();
+    o.visible = VARIANT_TRUE;
+    if (AcadApp) AcadApp->get_Visible(&o.visible);
+    o.job = job;
+    o.b1 = B1;
+    o.b4 = B4;
+    o.v1 = V1;
+    o.v2 = V2;
+    o.v3 = V3;
+    // The job reaches its procedure with a zero header and empty maps; it keeps what it stores.
+    EXPECT_EQ(job->type, 0);
+    EXPECT_TRUE(job->dimensionParams.empty());
+    job->type = Position;
+    job->dimensionParams["D" + std::to_string(Position) + "R1"] = Position;
+    observations.push_back(o);
+    if (Position == throwAt) throw std::runtime_error("sheet procedure failed");
+}
+
+template <int... P>
+std::vector<TDrawProc> ObservingTable(std::integer_sequence<int, P...>) {
+    return {&ObservingProc<P + 1>...};
+}
+
+class Run : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        observations.clear();
+        throwAt = -1;
+        table_ = ObservingTable(std::make_integer_sequence<int, 16>());
+        SetJobTableForTests(&table_);
+    }
+    void TearDown() override {
+        SetJobTableForTests(nullptr);
+        WindowTest::TearDown();
+    }
+    void OpenNamedProject() {
+        OpenWindow();
+        observedHint = form_->stParametersHint;
+        dialogs_.files = {(Projects() / "run.vlt").string()};
+        form_->mmSaveProjectAs->trigger();
+        ASSERT_FALSE(ProjectFileName.empty());
+    }
+    VARIANT_BOOL Visible() {
+        VARIANT_BOOL visible = VARIANT_TRUE;
+        AcadApp->get_Visible(&visible);
+        return visible;
+    }
+    void ExpectCompleteRun() {
+        ASSERT_EQ(observations.size(), 16u);
+        for (std::size_t i = 0; i < 16; ++i) {
+            SCOPED_TRACE(i);
+            const Observation& o = observations[i];
+            EXPECT_EQ(o.position, static_cast<int>(i) + 1);
+            EXPECT_EQ(o.index, i);
+            EXPECT_EQ(o.jobCount, 16u);
+            EXPECT_EQ(o.hint, "Обрабатывается чертеж: № " + std::to_string(i + 1) + " из 16 ...");
+            EXPECT_EQ(o.visible, VARIANT_FALSE);
+            // Every earlier job is still alive and holds what its procedure stored.
+            for (std::size_t j = 0; j < i; ++j) EXPECT_EQ(observations[j].job->type, static_cast<int>(j) + 1);
+        }
+        EXPECT_TRUE(DrawingJobs.empty());
+        EXPECT_EQ(form_->stParametersHint->text().toStdString(), "");
+        EXPECT_EQ(Visible(), VARIANT_TRUE);
+    }
+    std::vector<TDrawProc> table_;
+};
+
+TEST(JobTable, HoldsTheSixteenSheetProceduresInRunOrder) {
+    const std::vector<TDrawProc> expected = {
+        DrawHandwheelSheet,      DrawRodSheet,           DrawClampBaseSheet,       DrawClampPressingPartSheet,
+        DrawCentralGuideRodSheet, DrawLegBaseSheet,      DrawLegSheet,             DrawFootSheet,
+        DrawClampFixingBaseSheet, DrawClampHandwheelSheet, DrawClampSpringSheet,   DrawClampGuideRodSheet,
+        DrawStopSheet,           DrawBracketSheet,       DrawAssemblySheet,        FillSpecificationSheet};
+    EXPECT_EQ(SheetProcedureTable(), expected);
+    EXPECT_EQ(JobTable(), expected);
+}
+
+TEST_F(Run, DrawsEveryJobInOrderWithProgressAndCleansUp) {
+    OpenNamedProject();
+    TypeValue(1, "14,5");
+    PickValue(18, "Квадратная");
+    PickValue(20, "Нет");
+    EXPECT_EQ(Visible(), VARIANT_FALSE);
+    ClickButton();
+    ExpectCompleteRun();
+    EXPECT_DOUBLE_EQ(observations[0].b1, 14.5);
+    EXPECT_DOUBLE_EQ(observations[0].b4, 200.0);
+    EXPECT_EQ(observations[0].v1, 0.0);
+    EXPECT_EQ(observations[0].v2, 1.0);
+    EXPECT_EQ(observations[0].v3, 0.0);
+    // A named project is neither asked about nor saved, even with unsaved changes.
+    EXPECT_TRUE(dialogs_.messages.empty()) << dialogs_.Texts();
+    EXPECT_TRUE(form_->Modified());
+
+    // A second run builds its own sixteen jobs.
+    observations.clear();
+    ClickButton();
+    ExpectCompleteRun();
+}
+
+TEST_F(Run, AnUnnamedProjectIsSavedFirst) {
+    OpenWindow();
+    observedHint = form_->stParametersHint;
+    struct Case {
+        int answer;
+        const char* file;  // "" cancels the save dialog
+        bool draws;
+    };
+    for (const Case& c : {Case{IDNO, "", false}, Case{IDYES, "", false}, Case{IDYES, "named", true}}) {
+        SCOPED_TRACE(std::to_string(c.answer) + " " + c.file);
+        dialogs_.messages.clear();
+        dialogs_.answers = {c.answer};
+        dialogs_.files = {*c.file ? (Projects() / c.file).string() : std::string()};
+        dialogs_.fileDialogs.clear();
+        ClickButton();
+        ASSERT_FALSE(dialogs_.messages.empty());
+        EXPECT_EQ(dialogs_.messages[0].text, "Для продолжения необходимо сохранить текущий файл проекта.\nСохранить?");
+        EXPECT_EQ(dialogs_.messages[0].caption, "Запрос на сохранение");
+        EXPECT_EQ(dialogs_.messages[0].flags, MB_YESNO | MB_ICONQUESTION);
+        EXPECT_EQ(dialogs_.fileDialogs.size(), c.answer == IDYES ? 1u : 0u);
+        EXPECT_EQ(observations.size(), c.draws ? 16u : 0u);
+        EXPECT_EQ(ProjectFileName.empty(), !c.draws);
+    }
+    EXPECT_TRUE(fs::exists(Projects() / "named.vlt"));
+    ExpectCompleteRun();
+}
+
+TEST_F(Run, ATextThatIsNotANumberStopsBeforeTheServerIsHidden) {
+    OpenNamedProject();
+    const fs::path file = Projects() / "bad.vlt";
+    WriteFile(file, "[Main Parameters]\nB1=15\nB5=abc\n");
+    dialogs_.files = {file.string()};
+    form_->mmOpenProject->trigger();
+    B5 = -1.0;
+    form_->vleMainParameters->setCurrentCell(0, 1);
+    const std::string hintBefore = form_->stParametersHint->text().toStdString();
+    ClickButton();
+    ASSERT_EQ(dialogs_.messages.size(), 1u);
+    EXPECT_EQ(dialogs_.messages[0].text, "'abc' is not a valid floating point value");
+    EXPECT_TRUE(observations.empty());
+    EXPECT_TRUE(DrawingJobs.empty());
+    EXPECT_EQ(Visible(), VARIANT_FALSE);  // never hidden, so never shown either
+    EXPECT_EQ(form_->stParametersHint->text().toStdString(), hintBefore);
+    EXPECT_DOUBLE_EQ(B1, 15.0);  // the rows before the failing one were converted
+    EXPECT_DOUBLE_EQ(B5, -1.0);
+}
+
+TEST_F(Run, AnExceptionFromASheetStillCleansUp) {
+    OpenNamedProject();
+    throwAt = 3;
+    ClickButton();
+    ASSERT_EQ(observations.size(), 3u);
+    ASSERT_EQ(dialogs_.messages.size(), 1u);
+    EXPECT_EQ(dialogs_.messages[0].text, "sheet procedure failed");
+    EXPECT_EQ(dialogs_.messages[0].caption, "Квелмар \"Велтор\"");
+    EXPECT_TRUE(DrawingJobs.empty());
+    EXPECT_EQ(form_->stParametersHint->text().toStdString(), "");
+    EXPECT_EQ(Visible(), VARIANT_TRUE);
+    // The window goes on: the next run is complete.
+    throwAt = -1;
+    observations.clear();
+    ClickButton();
+    ExpectCompleteRun();
+}
+
+}  // namespace
+}  // namespace apptest

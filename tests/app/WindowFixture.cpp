@@ -1,0 +1,162 @@
+#include "tests/app/WindowFixture.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <fstream>
+#include <iterator>
+
+#include "app/data/DesignParams.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/SysUtils.h"
+#include "server/Server.h"
+#include "tests/support/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace apptest {
+
+int ScriptedDialogs::Message(const MessageRequest& request) {
+    messages.push_back(request);
+    const int buttons = request.flags & 0xF;
+    if (buttons == MB_OK) return IDOK;
+    if (answers.empty()) return buttons == MB_YESNO ? IDNO : IDCANCEL;
+    const int answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+bool ScriptedDialogs::FileDialog(const FileDialogRequest& request, std::string* fileName) {
+    fileDialogs.push_back(request);
+    if (files.empty()) return false;
+    const std::string chosen = files.front();
+    files.pop_front();
+    if (chosen.empty()) return false;
+    *fileName = chosen;
+    return true;
+}
+
+std::string ScriptedDialogs::Texts() const {
+    std::string all;
+    for (const MessageRequest& m : messages) all += "[" + m.caption + "] " + m.text + "\n";
+    return all;
+}
+
+std::vector<std::string> PictureNames() {
+    std::vector<std::string> names = {"hint.bmp", "v1_triangle.bmp", "v1_rectangle.bmp", "v2.bmp", "v3.bmp"};
+    for (int i = 1; i <= 17; ++i) names.push_back("b" + std::to_string(i) + ".bmp");
+    return names;
+}
+
+QColor PictureColour(const std::string& name) {
+    const std::size_t hash = std::hash<std::string>{}(name);
+    return QColor(static_cast<int>(hash & 0xFF), static_cast<int>((hash >> 8) & 0xFF), static_cast<int>((hash >> 16) & 0xFF));
+}
+
+void WriteFile(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WindowTest::SetUp() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = testsupport::FreshOutputDir(std::string("app_") + info->test_suite_name() + "_" + info->name());
+    fs::create_directories(Graphics());
+    fs::create_directories(Projects());
+    for (const std::string& name : PictureNames()) {
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(PictureColour(name));
+        ASSERT_TRUE(picture.save(QString::fromStdString((Graphics() / name).string()), "BMP"));
+    }
+    Application->SetExeName((folder_ / "veltor").string());
+    Application->ResetTerminated();
+    SetDecimalSeparator(',');
+    SetDialogSeam(&dialogs_);
+    ProjectFileName.clear();
+    RegisterDrawingServer();
+}
+
+void WindowTest::TearDown() {
+    CloseWindow();
+    AcadState.Reset();
+    AcadApp.Reset();
+    ProjectFileName.clear();
+    TemplatesDir.clear();
+    SetDialogSeam(nullptr);
+    Application->SetExeName("");
+    Application->ResetTerminated();
+    SetDecimalSeparator('.');
+}
+
+void WindowTest::OpenWindow() {
+    form_ = std::make_unique<TfrmMain>();
+    Application->SetMainForm(form_.get());
+    form_->show();
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+}
+
+void WindowTest::CloseWindow() {
+    if (!form_) return;
+    Application->SetMainForm(nullptr);
+    form_.reset();  // FormDestroy
+}
+
+void WindowTest::SelectCell(int row, int col) { form_->vleMainParameters->setCurrentCell(row - 1, col); }
+
+void WindowTest::TypeValue(int row, const std::string& text) {
+    SelectCell(row);
+    TValueListEditor* grid = form_->vleMainParameters;
+    const QModelIndex cell = grid->model()->index(row - 1, 1);
+    // A cell that already was current opens its editor on F2.
+    if (grid->indexWidget(cell) == nullptr) QTest::keyClick(grid, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+    ASSERT_NE(editor, nullptr) << "no editor on row " << row;
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClicks(editor, QString::fromStdString(text));
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+void WindowTest::PickValue(int row, const std::string& item) {
+    SelectCell(row);
+    TValueListEditor* grid = form_->vleMainParameters;
+    auto* combo = qobject_cast<QComboBox*>(grid->indexWidget(grid->model()->index(row - 1, 1)));
+    ASSERT_NE(combo, nullptr) << "no pick list on row " << row;
+    ASSERT_FALSE(combo->isEditable());
+    const int at = combo->findText(QString::fromStdString(item));
+    ASSERT_GE(at, 0) << item;
+    // Choose it with the keyboard as the user would: open the list, move to the item, Enter.
+    combo->setFocus();
+    combo->showPopup();
+    QWidget* popup = combo->view();
+    combo->view()->setCurrentIndex(combo->model()->index(at, 0));
+    QTest::keyClick(popup, Qt::Key_Return);
+}
+
+void WindowTest::ClickButton() { QTest::mouseClick(form_->bCreateDrawings, Qt::LeftButton); }
+
+void WindowTest::PressShortcut(int key) {
+    form_->activateWindow();
+    QTest::keyClick(form_.get(), static_cast<Qt::Key>(key), Qt::ControlModifier);
+}
+
+std::string WindowTest::Value(int row) const { return form_->vleMainParameters->Cell(1, row); }
+
+std::string WindowTest::HintText() const { return form_->stParametersHint->text().toStdString(); }
+
+std::string WindowTest::PictureName() const { return fs::path(form_->HintPictureFile()).filename().string(); }
+
+bool WindowTest::ShowsPicture(const std::string& name) const {
+    const QImage shown = form_->iHint->pixmap().toImage();
+    return PictureName() == name && !shown.isNull() && shown.pixelColor(2, 2) == PictureColour(name);
+}
+
+}  // namespace apptest
