@@ -150,6 +150,7 @@ void TfrmMain::CreateComponents() {
     vleMainParameters->setColumnWidth(0, 233);
     vleMainParameters->setColumnWidth(1, 66);
     vleMainParameters->setWordWrap(false);
+    vleMainParameters->setTextElideMode(Qt::ElideNone);
     vleMainParameters->setCurrentCell(0, 1);
     vleMainParameters->OnSelectCell = [this](QObject* s, int c, int r, bool& can) { vleMainParametersSelectCell(s, c, r, can); };
     vleMainParameters->OnValidate = [this](QObject* s, int c, int r, const std::string& k, const std::string& v) {
@@ -162,7 +163,7 @@ void TfrmMain::CreateComponents() {
 
     stParametersHint = new QLabel(tsMainOptions);
     stParametersHint->setGeometry(8, 328, 321, 65);
-    stParametersHint->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    stParametersHint->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     stParametersHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     setTabOrder(bCreateDrawings, pcOptions);

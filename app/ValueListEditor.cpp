@@ -21,6 +21,8 @@ bool IsInside(const QWidget* widget, const QWidget* container) {
 
 // The cell editors: a line edit for typed values, a non-editable combo box for pick lists.
 // Each typed change and each pick hands the text back; leaving the edit validates it.
+constexpr const char* kHandedBack = "veltorHandedBack";
+
 class CellDelegate : public QStyledItemDelegate {
 public:
     explicit CellDelegate(TValueListEditor* grid) : QStyledItemDelegate(grid), grid_(grid) {}
@@ -49,6 +51,7 @@ public:
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        editor->setProperty(kHandedBack, index.data(Qt::EditRole).toString());
         if (auto* combo = qobject_cast<QComboBox*>(editor)) {
             const QString text = index.data(Qt::EditRole).toString();
             const int at = combo->findText(text);
@@ -61,13 +64,20 @@ public:
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        QString text;
         if (auto* combo = qobject_cast<QComboBox*>(editor)) {
             // A pick list that shows no item yet hands back nothing.
-            if (combo->currentIndex() >= 0 || combo->isEditable())
-                model->setData(index, combo->currentText(), Qt::EditRole);
-        } else {
-            QStyledItemDelegate::setModelData(editor, model, index);
+            if (combo->currentIndex() < 0 && !combo->isEditable()) return;
+            text = combo->currentText();
+        } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            text = line->text();
         }
+        // Only an edited text is handed back and validated: leaving a cell unchanged, or
+        // leaving it a second time (Enter, then the focus leaving the closed editor), is not an
+        // edit.
+        if (editor->property(kHandedBack).toString() == text) return;
+        editor->setProperty(kHandedBack, text);
+        model->setData(index, text, Qt::EditRole);
         grid_->EditFinished(index.column(), index.row() + 1);
     }
 

@@ -300,6 +300,7 @@ void DrawCrossesAndAxes(IAcadModelSpacePtr* ms, _tag_DRAWINGPARAMS* job, const P
 // One arrow of the cutting line: a leader from its tip back 10 mm to the left, with an open
 // arrowhead. A leader the server refused has no arrowhead to set; its failure is reported.
 void DrawSectionArrow(IAcadModelSpacePtr* ms, TSnapPoint tip) {
+    if (!*ms) return;
     WaitForAcad();
     IAcadLeaderPtr leader;
     (*ms)->AddLeader(VertexArray({tip, {tip.x - 10, tip.y}}), nullptr, acLineWithArrow, &leader);

@@ -106,8 +106,11 @@ struct DimensionInfo {
     double textGap = 0.625;
     int verticalPosition = 1;    // acVertCentered 0, acAbove 1, ...
     int horizontalPosition = 0;  // acHorzCentered 0, ...
-    bool textInsideAlign = true;
-    bool textOutsideAlign = true;
+    // TextInsideAlign / TextOutsideAlign as the properties stand (AutoCAD's sense, DIMTIH and
+    // DIMTOH): true draws that text horizontal, false aligns it with the dimension line. The
+    // drawing's dimension style aligns both.
+    bool textInsideAlign = false;
+    bool textOutsideAlign = false;
     // The generated block:
     double measurement = 0.0;
     std::string blockName;  // "*D<n>" after a write, "" before

@@ -143,10 +143,30 @@ void Document::Remove(Entity& entity) {
     }
 }
 
+std::vector<PatternLine> HatchPattern(const HatchData& hatch, int measurement) {
+    if (hatch.solid) return {};
+    if (!hatch.customPattern.empty()) return hatch.customPattern;
+    const double spacing = Ansi31BaseSpacing(measurement) * hatch.scale;
+    const double a = Ansi31LineAngle(hatch.angle);
+    PatternLine line;
+    line.angle = NormalizeAngle(a);
+    line.base = hatch.origin;
+    line.offset = {-spacing * std::sin(a), spacing * std::cos(a)};
+    return {line};
+}
+
 void Document::EvaluateHatch(HatchData& hatch) const {
     if (hatch.loops.empty()) Fail("Штриховка не имеет контура: сначала нужно добавить внешний контур (AppendOuterLoop)");
-    const double spacing = Ansi31BaseSpacing(Measurement()) * hatch.scale;
-    hatch.lines = geo::HatchLines(hatch.loops, Ansi31LineAngle(hatch.angle), hatch.origin, spacing);
+    std::vector<geo::Segment> lines;
+    for (const PatternLine& family : HatchPattern(hatch, Measurement())) {
+        // The spacing of a family is the part of its offset across its lines.
+        const Vec2 dir{std::cos(family.angle), std::sin(family.angle)};
+        const double spacing = std::fabs(geo::Cross(dir, family.offset));
+        if (spacing <= 0.0) continue;
+        auto part = geo::HatchLines(hatch.loops, family.angle, family.base, spacing);
+        lines.insert(lines.end(), part.begin(), part.end());
+    }
+    hatch.lines = std::move(lines);
     hatch.evaluated = true;
 }
 
@@ -211,6 +231,12 @@ void TransformEntity(EntityData& data, const geo::Transform& t) {
                 d.origin = t.Apply(d.origin);
                 for (geo::Loop& loop : d.loops) loop.vertices = MapPath(loop.vertices, t);
                 for (geo::Segment& s : d.lines) s = {t.Apply(s.a), t.Apply(s.b)};
+                for (PatternLine& family : d.customPattern) {
+                    const Vec2 zero = t.Apply(Vec2{0.0, 0.0});
+                    family.base = t.Apply(family.base);
+                    family.offset = t.Apply(family.offset) - zero;
+                    family.angle = MapAngle(family.angle, t);
+                }
                 const double line = MapAngle(Ansi31LineAngle(d.angle), t);
                 d.angle = NormalizeAngle(line - Ansi31LineAngle(0.0));
             } else if constexpr (std::is_same_v<T, RegionData>) {

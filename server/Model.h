@@ -98,6 +98,15 @@ struct DimensionData {
     Vec2 DefaultTextPosition() const;
 };
 
+// One line family of a hatch pattern: lines at `angle` through `base`, the next one `offset`
+// further (drawing units), drawn with `dashes` (empty: solid lines).
+struct PatternLine {
+    double angle = 0.0;  // radians
+    Vec2 base;
+    Vec2 offset;
+    std::vector<double> dashes;
+};
+
 struct HatchData {
     std::string pattern = "ANSI31";
     int patternType = 1;
@@ -106,6 +115,8 @@ struct HatchData {
     double scale = 1.0;
     Vec2 origin;  // the pattern's base point; it moves with the hatch
     std::vector<geo::Loop> loops;
+    bool solid = false;                      // a solid fill read from a file
+    std::vector<PatternLine> customPattern;  // another pattern read from a file, as it stood there
     bool evaluated = false;
     std::vector<geo::Segment> lines;
 };
@@ -126,6 +137,10 @@ struct Entity {
     EntityData data;
     EntityKind Kind() const { return static_cast<EntityKind>(data.index()); }
 };
+
+// The pattern lines of a hatch as the drawing defines them: ANSI31 at the drawing's spacing, or
+// the pattern the hatch was read with.
+std::vector<PatternLine> HatchPattern(const HatchData& hatch, int measurement);
 
 // The base spacing of ANSI31 by the drawing's MEASUREMENT: 1 metric, 0 imperial (in drawing units).
 double Ansi31BaseSpacing(int measurement);

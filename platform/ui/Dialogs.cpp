@@ -23,7 +23,7 @@ class QtDialogs : public DialogSeam {
 public:
     int Message(const MessageRequest& request) override {
         if (QApplication::instance() == nullptr) return Unattended(request);
-        QMessageBox box(Application->MainForm());
+        QMessageBox box(request.owned ? Application->MainForm() : nullptr);
         box.setWindowTitle(Q(request.caption));
         box.setText(Q(request.text));
         switch (IconOf(request.flags)) {

@@ -24,6 +24,8 @@ struct MessageRequest {
     std::string text;
     std::string caption;
     int flags = MB_OK;
+    // Owned by the application's main window (else centred on the screen).
+    bool owned = false;
 };
 
 struct FileDialogRequest {

@@ -62,7 +62,7 @@ std::string TApplication::ExeName() const {
 }
 
 int TApplication::MessageBox(const std::string& text, const std::string& caption, int flags) {
-    return ::MessageBox(text, caption, flags);
+    return CurrentDialogSeam()->Message(MessageRequest{text, caption, flags, true});
 }
 
 void TApplication::Terminate() {

@@ -14,6 +14,9 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#ifdef GEO_DEBUG
+#include <cstdio>
+#endif
 
 #include <clipper.hpp>
 
@@ -263,6 +266,12 @@ public:
         for (std::size_t i = 0; i < n; ++i) pts[i] = FromGrid(path[i]);
         std::vector<Label> labels(n);
         for (std::size_t i = 0; i < n; ++i) labels[i] = Classify(path, pts, i, (i + 1) % n);
+#ifdef GEO_DEBUG
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto [g0, g1] = c_.At(path[i]);
+            std::fprintf(stderr, "%zu %.7f %.7f label %d/%d srcs %d\n", i, pts[i].x, pts[i].y, int(labels[i].kind), labels[i].id, int(g1 - g0));
+        }
+#endif
 
         // Start at a change of curve, so that no run is cut by the loop's start.
         std::size_t first = n;

@@ -27,10 +27,11 @@ constexpr double kGridTolerance = 3.0 / kClipperScale;
 // rotated copy of an arc reproduces its circle to about 1e-13.
 constexpr double kSameCircleTolerance = 1e-6;
 
-// A result vertex where two recovered curves meet is moved onto their exact intersection when that
-// lies this close: chords cut each other up to kChordError / sin(angle) away from where the true
-// curves cross, so this is generous, and the nearest exact candidate is the one taken.
-constexpr double kIntersectionSnap = 0.05;
+// A result vertex where two recovered curves meet is moved onto their exact intersection (the
+// nearer one of at most two) when that lies this close. Chords cut each other up to
+// kChordError / sin(crossing angle) away from where the true curves cross: for two circles that
+// cross at half a degree that is 0.1 mm, so the reach is generous.
+constexpr double kIntersectionSnap = 1.0;
 
 // A piece of a boolean's result whose mean width (area / perimeter) is below this is a sliver
 // left by coordinates that differ only by the grid rounding, not a feature: it is dropped.

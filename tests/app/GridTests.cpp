@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include <filesystem>
@@ -81,7 +82,7 @@ TEST_F(Grid, ABoundRowThatIsNotANumberGoesToTheExceptionReport) {
     form_->vleMainParameters->SetCell(1, 2, "xyz");  // as a project file may hold it
     SelectCell(3);
     TypeValue(3, "250");
-    ASSERT_EQ(dialogs_.messages.size(), 1u);
+    ASSERT_EQ(dialogs_.messages.size(), 1u) << dialogs_.Texts();
     EXPECT_EQ(dialogs_.messages[0].text, "'xyz' is not a valid floating point value");
     EXPECT_EQ(dialogs_.messages[0].flags & MB_ICONERROR, MB_ICONERROR);
     EXPECT_EQ(Value(3), "250");  // untested, it stays

@@ -24,6 +24,7 @@ struct Observation {
     std::string hint;
     VARIANT_BOOL visible;
     _tag_DRAWINGPARAMS* job;
+    bool earlierJobsKept;  // every earlier job still in the list with what its procedure stored
     double b1, b4, v1, v2, v3;
 };
 std::vector<Observation> observations;
@@ -42,6 +43,10 @@ void ObservingProc(_tag_DRAWINGPARAMS* job) {
     o.visible = VARIANT_TRUE;
     if (AcadApp) AcadApp->get_Visible(&o.visible);
     o.job = job;
+    o.earlierJobsKept = o.index < DrawingJobs.size();
+    for (std::size_t i = 0; i < o.index && i < DrawingJobs.size(); ++i)
+        o.earlierJobsKept = o.earlierJobsKept && DrawingJobs[i]->type == static_cast<int>(i) + 1 &&
+                            DrawingJobs[i]->dimensionParams.size() == 1;
     o.b1 = B1;
     o.b4 = B4;
     o.v1 = V1;
@@ -96,8 +101,10 @@ protected:
             EXPECT_EQ(o.jobCount, 16u);
             EXPECT_EQ(o.hint, "Обрабатывается чертеж: № " + std::to_string(i + 1) + " из 16 ...");
             EXPECT_EQ(o.visible, VARIANT_FALSE);
-            // Every earlier job is still alive and holds what its procedure stored.
-            for (std::size_t j = 0; j < i; ++j) EXPECT_EQ(observations[j].job->type, static_cast<int>(j) + 1);
+            EXPECT_TRUE(o.earlierJobsKept);
+            if (i > 0) {
+                EXPECT_NE(o.job, observations[i - 1].job);
+            }
         }
         EXPECT_TRUE(DrawingJobs.empty());
         EXPECT_EQ(form_->stParametersHint->text().toStdString(), "");

@@ -1,6 +1,7 @@
 #include "tests/app/WindowFixture.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,7 +109,13 @@ void WindowTest::CloseWindow() {
     form_.reset();  // FormDestroy
 }
 
-void WindowTest::SelectCell(int row, int col) { form_->vleMainParameters->setCurrentCell(row - 1, col); }
+void WindowTest::SelectCell(int row, int col) {
+    TValueListEditor* grid = form_->vleMainParameters;
+    // Selecting the current cell again is no selection: come from a neighbour, as a click would.
+    if (grid->currentRow() == row - 1 && grid->currentColumn() == col) grid->setCurrentCell(row % 20, col);
+    grid->setCurrentCell(row - 1, col);
+    QCoreApplication::processEvents();
+}
 
 void WindowTest::TypeValue(int row, const std::string& text) {
     SelectCell(row);
@@ -123,6 +130,8 @@ void WindowTest::TypeValue(int row, const std::string& text) {
     QTest::keyClick(editor, Qt::Key_Delete);
     QTest::keyClicks(editor, QString::fromStdString(text));
     QTest::keyClick(editor, Qt::Key_Return);
+    // The editor hands its text back from the event loop.
+    QCoreApplication::processEvents();
 }
 
 void WindowTest::PickValue(int row, const std::string& item) {
@@ -139,6 +148,7 @@ void WindowTest::PickValue(int row, const std::string& item) {
     QWidget* popup = combo->view();
     combo->view()->setCurrentIndex(combo->model()->index(at, 0));
     QTest::keyClick(popup, Qt::Key_Return);
+    QCoreApplication::processEvents();
 }
 
 void WindowTest::ClickButton() { QTest::mouseClick(form_->bCreateDrawings, Qt::LeftButton); }

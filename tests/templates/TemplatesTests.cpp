@@ -224,6 +224,8 @@ TEST(Templates, SpecificationListsThePartsByPositionAndLeavesThePerCornerCounts)
         const inspect::EntityInfo* quantity = TextAt(doc, (x0 + x1) / 2, middle);
         const bool perCornerRow = n >= 11 && n <= 13;
         EXPECT_EQ(quantity == nullptr, perCornerRow);
-        if (perCornerRow) EXPECT_NEAR(middle, sheetforms::kSpecClampCountRows[n - 11] - h / 2, kTol);
+        if (perCornerRow) {
+            EXPECT_NEAR(middle, sheetforms::kSpecClampCountRows[n - 11] - h / 2, kTol);
+        }
     }
 }

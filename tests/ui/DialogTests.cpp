@@ -3,8 +3,20 @@
 #include <stdexcept>
 #include <vector>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -50,6 +62,8 @@ TEST_F(DialogSeamTest, MessagesCarryTitleCaptionButtonsAndAnswer) {
     EXPECT_EQ(answerer.messages[0].text, "Текст");
     EXPECT_EQ(answerer.messages[0].caption, "Квелмар \"Велтор\"");
     EXPECT_EQ(answerer.messages[0].flags, MB_OK);
+    EXPECT_FALSE(answerer.messages[0].owned);  // centred on the screen
+    EXPECT_TRUE(answerer.messages[1].owned);   // owned by the main window
     EXPECT_EQ(answerer.messages[1].caption, "Запрос");
     EXPECT_EQ(answerer.messages[1].flags, MB_YESNOCANCEL | MB_ICONQUESTION);
     EXPECT_EQ(answerer.messages[2].text, "'x' is not a valid floating point value");
@@ -98,6 +112,70 @@ TEST_F(DialogSeamTest, FileDialogsPassTheirSettingsAndAppendTheDefaultExtension)
     answerer.chosen = "/tmp/b";
     EXPECT_TRUE(open.Execute());
     EXPECT_FALSE(answerer.dialogs.back().save);
+}
+
+// The real dialogs, answered by pressing their buttons.
+void WhenModal(std::function<void(QWidget*)> answer) {
+    QTimer::singleShot(0, [answer] {
+        QWidget* modal = nullptr;
+        for (int i = 0; i < 200 && modal == nullptr; ++i) {
+            modal = QApplication::activeModalWidget();
+            if (modal == nullptr) QTest::qWait(10);
+        }
+        ASSERT_NE(modal, nullptr);
+        answer(modal);
+    });
+}
+
+TEST(RealDialogs, MessageBoxesReturnTheButtonPressed) {
+    SetDialogSeam(nullptr);
+    struct Case {
+        int flags;
+        QMessageBox::StandardButton press;  // NoButton: Escape
+        int result;
+    };
+    const Case cases[] = {
+        {MB_YESNOCANCEL | MB_ICONQUESTION, QMessageBox::No, IDNO},
+        {MB_YESNOCANCEL | MB_ICONQUESTION, QMessageBox::Yes, IDYES},
+        {MB_YESNOCANCEL | MB_ICONQUESTION, QMessageBox::NoButton, IDCANCEL},
+        {MB_YESNO | MB_ICONQUESTION, QMessageBox::Yes, IDYES},
+        {MB_YESNO | MB_ICONQUESTION, QMessageBox::No, IDNO},
+        {MB_OK, QMessageBox::Ok, IDOK},
+        {MB_OK | MB_ICONERROR, QMessageBox::NoButton, IDOK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        WhenModal([c](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->windowTitle().toStdString(), "Заголовок");
+            EXPECT_EQ(box->text().toStdString(), "Текст\nвторая строка");
+            if (c.press == QMessageBox::NoButton) QTest::keyClick(box, Qt::Key_Escape);
+            else box->button(c.press)->click();
+        });
+        EXPECT_EQ(MessageBox("Текст\nвторая строка", "Заголовок", c.flags), c.result);
+    }
+}
+
+TEST(RealDialogs, SaveDialogAppendsTheExtensionToATypedName) {
+    SetDialogSeam(nullptr);
+    const std::filesystem::path dir = testsupport::FreshOutputDir("ui_save_dialog");
+    WhenModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle().toStdString(), "Сохранить проект");
+        EXPECT_EQ(dialog->nameFilters(), QStringList({"Program Project (*.vlt)", "All Files (*)"}));
+        dialog->selectFile("project");
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    TSaveDialog save;
+    save.Title = "Сохранить проект";
+    save.Filter = "Program Project|*.vlt|All Files|*.*";
+    save.InitialDir = dir.string();
+    save.DefaultExt = "vlt";
+    save.OverwritePrompt = true;
+    ASSERT_TRUE(save.Execute());
+    EXPECT_EQ(save.FileName, (dir / "project.vlt").string());
 }
 
 }  // namespace

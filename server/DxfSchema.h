@@ -1,0 +1,160 @@
+// The DXF entities the server reads and writes, each declared once: a table of its group codes
+// (code, kind of value, the member it fills) walked by both the reader and the writer, plus the
+// structured parts (vertex lists, boundary paths, long texts, style overrides) as a pair of
+// functions that sit side by side. The writer adds the common entity header (handle, owner,
+// layer, colour); the reader removes it before the table sees the tags.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "server/DxfTags.h"
+#include "server/Model.h"
+
+namespace drawsrv::dxf {
+
+enum class FieldType {
+    Marker,     // a subclass marker (100); written, skipped when read
+    Real,       // a double
+    Angle,      // radians inside, degrees in the file
+    Int,        // an integer
+    Text,       // a text value
+    Point,      // x under the code, y under code + 10, z under code + 20
+    ConstInt,   // an integer the server always writes the same; ignored when read
+    ConstReal,  // a real the server always writes the same; ignored when read
+    ConstText,  // a text the server always writes the same; ignored when read
+};
+
+template <class T>
+struct Field {
+    FieldType type = FieldType::Marker;
+    int code = 0;
+    double T::*real = nullptr;
+    int T::*integer = nullptr;
+    std::string T::*text = nullptr;
+    geo::Vec2 T::*point = nullptr;
+    const char* constantText = nullptr;  // marker name or constant text
+    double constant = 0.0;
+};
+
+struct ReadContext {
+    CodePage codePage = CodePage::Cp1251;
+};
+
+template <class T>
+struct Codec {
+    const char* name = "";
+    std::vector<Field<T>> fields;
+    // The structured part after the fields (may be null).
+    void (*writeMore)(TagWriter&, const T&) = nullptr;
+    // A tag that no field takes; it may consume the tags after it (advancing `i` to the last one
+    // it used). Unknown codes are left alone.
+    void (*readMore)(T&, const std::vector<Tag>& tags, std::size_t& i, const ReadContext&) = nullptr;
+    // Extended data (1001 and after) of the entity.
+    void (*writeXdata)(TagWriter&, const T&) = nullptr;
+    void (*readXdata)(T&, const std::vector<Tag>& xdata, const ReadContext&) = nullptr;
+
+    void Write(TagWriter& w, const T& value) const;
+    // `body`: the entity's tags after its common header; `xdata` its extended data.
+    void Read(T& value, const std::vector<Tag>& body, const std::vector<Tag>& xdata, const ReadContext& ctx) const;
+};
+
+// --- Records of the file entities that are not one-to-one the model's data ---------------------
+struct LwPolylineRecord {
+    std::vector<geo::BulgeVertex> vertices;
+    int flags = 0;  // 1: closed
+    long regionGroup = 0;  // >0: a loop of region number `regionGroup` (the server's own marking)
+};
+
+struct LineRecord {
+    geo::Vec2 a, b;
+};
+
+struct SolidRecord {
+    geo::Vec2 p0, p1, p2, p3;
+};
+
+struct PointRecord {
+    geo::Vec2 p;
+};
+
+struct DimensionRecord {
+    std::string block;
+    geo::Vec2 definition;  // 10
+    geo::Vec2 textMiddle;  // 11
+    int flags = 0;         // 70: kind in the low bits, 32 block used by this one only, 128 text moved
+    int attachment = 5;    // 71
+    double measurement = 0.0;
+    std::string text;  // 1: the override
+    std::string style = "STANDARD";
+    geo::Vec2 p13, p14, p15;
+    double leaderLength = 0.0;  // 40
+    double rotation = 0.0;      // 50
+    geo::DimStyle dimStyle;     // with the overrides of the extended data
+};
+
+struct HatchRecord {
+    std::string pattern = "ANSI31";
+    int solid = 0;
+    int associative = 0;
+    std::vector<geo::Loop> loops;
+    int style = 0;  // 75: normal
+    int patternType = 1;
+    double angle = 0.0;
+    double scale = 1.0;
+    std::vector<PatternLine> patternLines;
+};
+
+struct LeaderRecord {
+    LeaderData leader;
+    unsigned long arrowBlock = 0;  // handle of the arrow's block record (written), 0 for the default
+};
+
+struct InsertRecord {
+    std::string block;
+    geo::Vec2 insertion;
+    double xScale = 1.0, yScale = 1.0, zScale = 1.0;
+    double rotation = 0.0;
+};
+
+struct OldPolylineRecord {  // POLYLINE (followed by VERTEX entities and SEQEND)
+    int flags = 0;
+};
+
+struct VertexRecord {
+    geo::Vec2 p;
+    double bulge = 0.0;
+    int flags = 0;
+};
+
+struct BlockRecord {  // BLOCK (the begin of a block definition)
+    std::string name;
+    int flags = 0;
+    geo::Vec2 base;
+};
+
+extern const Codec<LwPolylineRecord> kLwPolyline;
+extern const Codec<LineRecord> kLine;
+extern const Codec<ArcData> kArc;
+extern const Codec<CircleData> kCircle;
+extern const Codec<MTextData> kMText;
+extern const Codec<TextData> kText;
+extern const Codec<LeaderRecord> kLeader;
+extern const Codec<DimensionRecord> kDimRotated;
+extern const Codec<DimensionRecord> kDimRadial;
+extern const Codec<DimensionRecord> kDimDiametric;
+extern const Codec<HatchRecord> kHatch;
+extern const Codec<SolidRecord> kSolid;
+extern const Codec<PointRecord> kPoint;
+extern const Codec<InsertRecord> kInsert;
+extern const Codec<OldPolylineRecord> kOldPolyline;
+extern const Codec<VertexRecord> kVertex;
+extern const Codec<BlockRecord> kBlock;
+
+// The kind of a DIMENSION from its flags (70).
+enum : int { kDimTypeRotated = 0, kDimTypeDiametric = 3, kDimTypeRadial = 4 };
+
+// The server's own application name in extended data.
+inline constexpr const char* kAppName = "VELTOR";
+
+}  // namespace drawsrv::dxf

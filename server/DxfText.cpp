@@ -1,0 +1,180 @@
+#include "server/DxfText.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+
+namespace drawsrv {
+
+namespace {
+
+// Code points of the bytes 0x80..0xFF; 0 where the code page has no character.
+constexpr std::array<std::uint16_t, 128> kCp1251 = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039, 0x040A,
+    0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x0000, 0x2122,
+    0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6,
+    0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456,
+    0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, 0x0410,
+    0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417, 0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D,
+    0x041E, 0x041F, 0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427, 0x0428, 0x0429, 0x042A,
+    0x042B, 0x042C, 0x042D, 0x042E, 0x042F, 0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,
+    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F, 0x0440, 0x0441, 0x0442, 0x0443, 0x0444,
+    0x0445, 0x0446, 0x0447, 0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F};
+
+// The bytes 0x80..0x9F of code page 1252 (0xA0..0xFF are Latin-1).
+constexpr std::array<std::uint16_t, 32> kCp1252Low = {
+    0x20AC, 0x0000, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x0000, 0x017D, 0x0000, 0x0000, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x0000, 0x017E, 0x0178};
+
+// The byte of a code point in code page 1251, or 0 when it has none.
+unsigned char Cp1251Byte(char32_t cp) {
+    if (cp < 0x80) return static_cast<unsigned char>(cp);
+    if (cp >= 0x0410 && cp <= 0x044F) return static_cast<unsigned char>(cp - 0x0410 + 0xC0);
+    for (std::size_t i = 0; i < 64; ++i)
+        if (kCp1251[i] == cp) return static_cast<unsigned char>(0x80 + i);
+    return 0;
+}
+
+// Reads one code point of UTF-8 at `i` (advancing it); U+FFFD for a broken sequence.
+char32_t NextCodePoint(std::string_view s, std::size_t& i) {
+    const auto c = static_cast<unsigned char>(s[i++]);
+    if (c < 0x80) return c;
+    int extra;
+    char32_t cp;
+    if ((c & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = c & 0x07;
+    } else {
+        return 0xFFFD;
+    }
+    for (int k = 0; k < extra; ++k) {
+        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    }
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0xFFFD;
+    return cp;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+void AppendEscape(std::string& out, char32_t cp) {
+    auto one = [&](unsigned v) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "\\U+%04X", v);
+        out += buf;
+    };
+    if (cp >= 0x10000) {  // written as its UTF-16 pair, as 16-bit programs hold it
+        cp -= 0x10000;
+        one(0xD800 + static_cast<unsigned>(cp >> 10));
+        one(0xDC00 + static_cast<unsigned>(cp & 0x3FF));
+    } else {
+        one(static_cast<unsigned>(cp));
+    }
+}
+
+// A character of the drawing's form: kept when the code page has it, escaped otherwise.
+void AppendDrawingChar(std::string& out, char32_t cp) {
+    if (cp < 0x80 || Cp1251Byte(cp) != 0)
+        AppendUtf8(out, cp);
+    else
+        AppendEscape(out, cp);
+}
+
+}  // namespace
+
+std::string ToDrawingText(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) AppendDrawingChar(out, NextCodePoint(utf8, i));
+    return out;
+}
+
+std::string ToDrawingText(const std::wstring& wide) {
+    std::string out;
+    out.reserve(wide.size());
+    for (wchar_t w : wide) {
+        auto cp = static_cast<char32_t>(w);
+        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+        AppendDrawingChar(out, cp);
+    }
+    return out;
+}
+
+void AppendCp1251(std::string& out, std::string_view utf8) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+            ++i;
+            continue;
+        }
+        const char32_t cp = NextCodePoint(utf8, i);
+        const unsigned char b = Cp1251Byte(cp);
+        if (b)
+            out.push_back(static_cast<char>(b));
+        else
+            AppendEscape(out, cp);
+    }
+}
+
+CodePage CodePageFromName(std::string_view name) {
+    std::string n;
+    for (char c : name)
+        if (c != ' ') n.push_back(static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c));
+    if (n == "ANSI_1251") return CodePage::Cp1251;
+    if (n == "UTF-8" || n == "UTF8") return CodePage::Utf8;
+    return CodePage::Cp1252;
+}
+
+std::string DecodeText(std::string_view bytes, CodePage codePage) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 2);
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+            ++i;
+            continue;
+        }
+        char32_t cp;
+        switch (codePage) {
+            case CodePage::Cp1251:
+                cp = kCp1251[c - 0x80];
+                ++i;
+                break;
+            case CodePage::Cp1252:
+                cp = c < 0xA0 ? kCp1252Low[c - 0x80] : c;
+                ++i;
+                break;
+            case CodePage::Utf8:
+            default: cp = NextCodePoint(bytes, i); break;
+        }
+        AppendDrawingChar(out, cp == 0 ? char32_t{'?'} : cp);
+    }
+    return out;
+}
+
+}  // namespace drawsrv

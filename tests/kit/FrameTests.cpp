@@ -1,0 +1,266 @@
+// The automation conventions and the sheet frame: the report of a failed call, the wait, a
+// sheet opened from its template and saved at once under its output name, and the end of a
+// sheet.
+#include <cmath>
+#include <fstream>
+#include <numbers>
+
+#include "tests/kit/KitFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace kittest {
+namespace {
+
+// What a drawing file holds, as comparable text: kind and text of every entity in order.
+std::string Contents(const inspect::DocumentInfo& document) {
+    std::string all;
+    for (const EntityInfo& e : document.entities) all += std::string(inspect::KindName(e.kind)) + ":" + e.text.text + "\n";
+    return all;
+}
+
+// The journal records of the command line, in order.
+std::vector<std::string> Commands() {
+    std::vector<std::string> commands;
+    for (const std::string& call : inspect::Journal())
+        if (call.rfind("SendCommand", 0) == 0) commands.push_back(call);
+    return commands;
+}
+
+bool AnyCommandHolds(const std::string& text) {
+    for (const std::string& c : Commands())
+        if (c.find(text) != std::string::npos) return true;
+    return false;
+}
+
+// Every regular file below a folder.
+std::vector<fs::path> FilesBelow(const fs::path& folder) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    return files;
+}
+
+using FrameTest = KitTest;
+
+TEST_F(FrameTest, ComErrorDescriptionIsShownOnceAndOnlyWhenPending) {
+    ShowComErrorInfo();
+    EXPECT_EQ(MessageCount(), 0u);
+
+    ReportComError(E_FAIL, L"Контур штриховки не замкнут");
+    ShowComErrorInfo();
+    ASSERT_EQ(MessageCount(), 1u);
+    EXPECT_EQ(MessageTexts()[0], "Контур штриховки не замкнут");
+
+    // The error object was taken: a second report has nothing to show.
+    ShowComErrorInfo();
+    EXPECT_EQ(MessageCount(), 1u);
+}
+
+TEST_F(FrameTest, WaitAsksTheStateObjectUntilQuiescent) {
+    WaitForAcad();
+    EXPECT_EQ(Trace(), "W");
+}
+
+struct SheetCase {
+    int type;
+    int format;
+    const char* templateName;
+    const char* outputName;
+};
+
+class OpenSheetTest : public KitTest, public ::testing::WithParamInterface<SheetCase> {};
+
+TEST_P(OpenSheetTest, OpensTheFormatsTemplateAndSavesItUnderTheSheetsName) {
+    const SheetCase c = GetParam();
+    TemplatesDir = TemplatesFolder();
+    const std::string templatePath = TemplatesDir + c.templateName;
+    const std::string outputPath = Folder().string() + "/" + c.outputName;
+    inspect::ClearJournal();
+
+    _tag_DRAWINGPARAMS job;
+    job.type = c.type;
+    job.format = c.format;
+    IAcadDocumentPtr document;
+    OpenSheet(&job, std::addressof(document));
+
+    EXPECT_EQ(MessageCount(), 0u) << Session().MessagesText();
+    // The first document steps go without a wait; each command and the active document after one.
+    EXPECT_EQ(Trace(),
+              "get_Documents Documents.Close Documents.Add W SendCommand W SendCommand W SendCommand "
+              "W get_ActiveDocument W SendCommand");
+    const std::vector<std::string> commands = Commands();
+    ASSERT_EQ(commands.size(), 4u);
+    EXPECT_EQ(commands[0], "SendCommand SDI 0 ");
+    EXPECT_EQ(commands[1], "SendCommand SDI 0 ");
+    EXPECT_EQ(commands[2], "SendCommand vbastmt Application.Documents.Open(\"" + templatePath + "\")\n");
+    EXPECT_EQ(commands[3], "SendCommand vbastmt ThisDrawing.SaveAs(\"" + outputPath + "\")\n");
+
+    ASSERT_TRUE(document);
+    auto handed = inspect::DocumentOf(document.get());
+    ASSERT_TRUE(handed);
+    EXPECT_EQ(handed->fileName, outputPath);
+    EXPECT_TRUE(handed->active);
+    ASSERT_TRUE(fs::is_regular_file(outputPath));
+    EXPECT_EQ(Contents(inspect::LoadDxfFile(outputPath)), Contents(inspect::LoadDxfFile(templatePath)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, OpenSheetTest,
+                         ::testing::Values(SheetCase{6, 3, "a3.dxf", "drw_6.dxf"},
+                                           SheetCase{100, 1, "a1.dxf", "drw_composition.dxf"},
+                                           SheetCase{101, -1, "spec.dxf", "drw_spec.dxf"},
+                                           SheetCase{18, 4, "a4.dxf", "drw_18.dxf"}));
+
+TEST_F(FrameTest, QuotationMarkInTheProjectFolderStaysPartOfThePath) {
+    TemplatesDir = TemplatesFolder();
+    const fs::path folder = Folder() / "Проект \"Велтор\"";
+    fs::create_directories(folder);
+    ProjectFileName = (folder / "project.vlt").string();
+    inspect::ClearJournal();
+
+    _tag_DRAWINGPARAMS job;
+    job.type = 8;
+    job.format = 4;
+    IAcadDocumentPtr document;
+    OpenSheet(&job, std::addressof(document));
+
+    EXPECT_EQ(MessageCount(), 0u) << Session().MessagesText();
+    EXPECT_TRUE(AnyCommandHolds("SaveAs(\"" + Folder().string() + "/Проект \"\"Велтор\"\"/drw_8.dxf\")\n"));
+    EXPECT_TRUE(fs::is_regular_file(folder / "drw_8.dxf"));
+    EXPECT_EQ(FilesBelow(folder).size(), 1u);
+}
+
+TEST_F(FrameTest, MissingTemplateIsReportedOnceAndNothingIsWrittenUnderTheSheetsName) {
+    const fs::path empty = Folder() / "no-templates";
+    fs::create_directories(empty);
+    TemplatesDir = empty.string() + "/";
+    const fs::path project = Folder() / "project";
+    fs::create_directories(project);
+    ProjectFileName = (project / "project.vlt").string();
+
+    _tag_DRAWINGPARAMS job;
+    job.type = 1;
+    job.format = 4;
+    job.scale = 2.0;
+    IAcadDocumentPtr document;
+    OpenSheet(&job, std::addressof(document));
+
+    ASSERT_EQ(MessageCount(), 1u);
+    EXPECT_NE(MessageTexts()[0].find("a4.dxf"), std::string::npos) << MessageTexts()[0];
+    EXPECT_FALSE(AnyCommandHolds("SaveAs"));
+    // The procedure draws on into a document without a name, and its end writes nothing.
+    ASSERT_TRUE(document);
+    EXPECT_EQ(inspect::DocumentOf(document.get())->fileName, "");
+    IAcadModelSpacePtr modelSpace = SheetModelSpace(std::addressof(document));
+    ASSERT_TRUE(modelSpace);
+    WriteTitleBlock(std::addressof(modelSpace), &job);
+    SaveAndCloseSheet(std::addressof(document));
+    EXPECT_EQ(MessageCount(), 1u) << Session().MessagesText();
+    EXPECT_TRUE(FilesBelow(Folder()).empty());
+}
+
+TEST_F(FrameTest, UnwritableOutputFolderIsReportedOnceAndTheTemplateStaysAsItWas) {
+    // A copy of the templates, so that nothing can touch the installation's.
+    const fs::path templates = Folder() / "templates-copy";
+    fs::create_directories(templates);
+    fs::copy_file(TemplatesFolder() + "a4.dxf", templates / "a4.dxf");
+    TemplatesDir = templates.string() + "/";
+    const std::string before = ReadFile(templates / "a4.dxf");
+    // A folder below a regular file cannot be made or written, not even by root.
+    std::ofstream(Folder() / "plain-file") << "not a folder";
+    ProjectFileName = (Folder() / "plain-file" / "project.vlt").string();
+    inspect::ClearJournal();
+
+    _tag_DRAWINGPARAMS job;
+    job.type = 9;
+    job.format = 4;
+    job.scale = 2.0;
+    IAcadDocumentPtr document;
+    OpenSheet(&job, std::addressof(document));
+
+    ASSERT_EQ(MessageCount(), 1u);
+    EXPECT_NE(MessageTexts()[0].find("plain-file"), std::string::npos) << MessageTexts()[0];
+    ASSERT_TRUE(document);
+    IAcadModelSpacePtr modelSpace = SheetModelSpace(std::addressof(document));
+    ASSERT_TRUE(modelSpace);
+    WriteTitleBlock(std::addressof(modelSpace), &job);
+    SaveAndCloseSheet(std::addressof(document));
+    EXPECT_EQ(MessageCount(), 1u) << Session().MessagesText();
+    EXPECT_EQ(ReadFile(templates / "a4.dxf"), before);
+    EXPECT_EQ(FilesBelow(templates).size(), 1u);
+}
+
+TEST_F(FrameTest, SheetEndSavesAndClosesAfterAWaitEach) {
+    TemplatesDir = TemplatesFolder();
+    _tag_DRAWINGPARAMS job;
+    job.type = 2;
+    job.format = 4;
+    IAcadDocumentPtr document;
+    OpenSheet(&job, std::addressof(document));
+    inspect::ClearJournal();
+
+    IAcadModelSpacePtr modelSpace = SheetModelSpace(std::addressof(document));
+    EXPECT_EQ(Trace(), "W get_ModelSpace");
+    ASSERT_TRUE(modelSpace);
+    DrawCircle(std::addressof(modelSpace), 100, 150, 20);
+    inspect::ClearJournal();
+    SaveAndCloseSheet(std::addressof(document));
+    EXPECT_EQ(Trace(), "W Save W Close");
+
+    auto saved = inspect::LoadDxfFile(Folder() / "drw_2.dxf");
+    ASSERT_FALSE(saved.OfKind(Kind::Circle).empty());
+    EXPECT_DOUBLE_EQ(saved.OfKind(Kind::Circle).back()->circle.radius, 20);
+    EXPECT_FALSE(inspect::DocumentOf(document.get())->open);
+    EXPECT_EQ(MessageCount(), 0u) << Session().MessagesText();
+}
+
+TEST_F(FrameTest, PolylineColourSharesTheWaitOfItsCreation) {
+    IAcadModelSpacePtr* ms = BlankModelSpace();
+    IAcadPolylinePtr square = DrawPolyline(ms, {{0, 0}, {10, 0}, {10, 10}, {0, 0}}, true, acCyan);
+    EXPECT_EQ(Trace(), "W AddPolyline put_color");
+    const EntityInfo info = Info(square);
+    EXPECT_EQ(info.color, acCyan);
+    ASSERT_EQ(info.polyline.vertices.size(), 4u);
+    EXPECT_EQ(info.polyline.vertices[2].x, 10);
+    EXPECT_EQ(info.polyline.vertices[2].y, 10);
+
+    inspect::ClearJournal();
+    IAcadPolylinePtr line = DrawPolyline(ms, {{0, 0}, {5, 5}}, false);
+    EXPECT_EQ(Trace(), "W AddPolyline");
+    EXPECT_EQ(Info(line).color, acByLayer);
+}
+
+TEST_F(FrameTest, ArcEndsAreReadBackWithoutAFurtherWait) {
+    IAcadModelSpacePtr* ms = BlankModelSpace();
+    TSnapPoint start, end;
+    IAcadArcPtr arc = DrawArc(ms, 10, 20, 5, 0, std::numbers::pi / 2, &start, &end);
+    EXPECT_EQ(Trace(), "W AddArc get_StartPoint get_EndPoint");
+    ASSERT_TRUE(arc);
+    EXPECT_DOUBLE_EQ(start.x, 15);
+    EXPECT_DOUBLE_EQ(start.y, 20);
+    EXPECT_NEAR(end.x, 10, 1e-12);
+    EXPECT_DOUBLE_EQ(end.y, 25);
+    const EntityInfo info = Info(arc);
+    EXPECT_EQ(info.arc.endPoint.x, end.x);
+    EXPECT_EQ(info.arc.endPoint.y, end.y);
+}
+
+TEST_F(FrameTest, FailedCurvesAreReportedAndTheirEndsAreNotNumbers) {
+    IAcadModelSpacePtr* ms = BlankModelSpace();
+    TSnapPoint start, end;
+    IAcadArcPtr arc = DrawArc(ms, 0, 0, -1, 0, 1, &start, &end);
+    EXPECT_FALSE(arc);
+    EXPECT_EQ(MessageCount(), 1u);
+    EXPECT_TRUE(std::isnan(start.x) && std::isnan(end.y));
+    IAcadCirclePtr circle = DrawCircle(ms, 0, 0, 0);
+    EXPECT_FALSE(circle);
+    EXPECT_EQ(MessageCount(), 2u);
+    // A tested polyline reports its failure, an untested one does not.
+    DrawPolyline(ms, {{0, 0}}, true);
+    EXPECT_EQ(MessageCount(), 3u);
+    DrawPolyline(ms, {{0, 0}}, false);
+    EXPECT_EQ(MessageCount(), 3u) << Session().MessagesText();
+}
+
+}  // namespace
+}  // namespace kittest

@@ -1,0 +1,12 @@
+// The class-library tests run inside a Qt application, as the program does.
+#include <gtest/gtest.h>
+
+#include "platform/ui/Forms.h"
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    Application->Initialize(argc, argv);
+    const int result = RUN_ALL_TESTS();
+    Application->Finalize();
+    return result;
+}
