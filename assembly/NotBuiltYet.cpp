@@ -7,10 +7,5 @@ void DrawHandwheelSheet(_tag_DRAWINGPARAMS*) {}
 void DrawRodSheet(_tag_DRAWINGPARAMS*) {}
 void DrawClampBaseSheet(_tag_DRAWINGPARAMS*) {}
 void DrawClampPressingPartSheet(_tag_DRAWINGPARAMS*) {}
-void DrawClampHandwheelSheet(_tag_DRAWINGPARAMS*) {}
-void DrawClampSpringSheet(_tag_DRAWINGPARAMS*) {}
-void DrawClampGuideRodSheet(_tag_DRAWINGPARAMS*) {}
-void DrawStopSheet(_tag_DRAWINGPARAMS*) {}
-void DrawBracketSheet(_tag_DRAWINGPARAMS*) {}
 void DrawAssemblySheet(_tag_DRAWINGPARAMS*) {}
 void FillSpecificationSheet(_tag_DRAWINGPARAMS*) {}

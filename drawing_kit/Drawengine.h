@@ -29,7 +29,8 @@ void OpenSheet(_tag_DRAWINGPARAMS* job, IAcadDocumentPtr* document);
 // ---------------------------------------------------------------------------------------------
 // Boxed text and title block
 // ---------------------------------------------------------------------------------------------
-// A multiline text centred in the box whose top edge passes through `point` (two doubles).
+// A multiline text centred in the box of width `textWidth` whose top-left corner is `point`
+// (two doubles): it ends attached at its middle, at (x + textWidth/2, y - boxHeight/2).
 void AddBoxedText(IAcadModelSpacePtr* modelSpace, const double* point, double boxHeight, double textWidth,
                   const std::string& text, double textHeight, int color);
 // The scale and part-name cells of the job's title block.

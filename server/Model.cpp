@@ -244,6 +244,26 @@ void TransformEntity(EntityData& data, const geo::Transform& t) {
             }
         },
         data);
+    // A uniform scale (block references read from files) also scales the sizes.
+    const double k = std::sqrt(std::fabs(t.a * t.e - t.b * t.d));
+    if (std::fabs(k - 1.0) <= 1e-15) return;
+    std::visit(
+        [&](auto& d) {
+            using T = std::decay_t<decltype(d)>;
+            if constexpr (std::is_same_v<T, ArcData> || std::is_same_v<T, CircleData>) {
+                d.radius *= k;
+            } else if constexpr (std::is_same_v<T, MTextData>) {
+                d.height *= k;
+                d.width *= k;
+            } else if constexpr (std::is_same_v<T, TextData>) {
+                d.height *= k;
+            } else if constexpr (std::is_same_v<T, DimensionData>) {
+                d.leaderLength *= k;
+            } else if constexpr (std::is_same_v<T, HatchData>) {
+                d.scale *= k;
+            }
+        },
+        data);
 }
 
 }  // namespace drawsrv

@@ -175,8 +175,8 @@ private:
 // Ids unique in the process: documents and entities in creation order.
 unsigned long NextObjectId();
 
-// The entity moved by a rigid transform (a rotation, or a mirror: arcs keep their sense as drawn,
-// texts stay readable).
+// The entity moved by a transform: a rotation or a mirror (arcs keep their sense as drawn, texts
+// stay readable), with a uniform scale also for block references read from files.
 void TransformEntity(EntityData& data, const geo::Transform& t);
 
 // Normalises an angle into [0, 2π).

@@ -519,7 +519,6 @@ void Clip(const std::vector<const Piece*>& a, const std::vector<const Piece*>& b
     curves.Finish();
 
     cl::Clipper clipper;
-    clipper.StrictlySimple(true);
     clipper.AddPaths(subject, cl::ptSubject, true);
     clipper.AddPaths(clip, cl::ptClip, true);
     const cl::ClipType type = op == BoolOp::Union ? cl::ctUnion : op == BoolOp::Intersection ? cl::ctIntersection : cl::ctDifference;

@@ -184,6 +184,7 @@ TEST_F(ProjectFile, SaveQuestionOnEveryCommandThatLosesChanges) {
             EXPECT_EQ(question.text, "Текущий файл проекта не был сохранен.\nСохранить?");
             EXPECT_EQ(question.caption, "Запрос на сохранение");
             EXPECT_EQ(question.flags, MB_YESNOCANCEL | MB_ICONQUESTION);
+            EXPECT_TRUE(question.owned);
             EXPECT_EQ(Read(file, "B1"), answer == IDYES ? "15" : "13");
 
             const bool goesOn = answer != IDCANCEL;

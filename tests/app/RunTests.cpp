@@ -165,6 +165,7 @@ TEST_F(Run, AnUnnamedProjectIsSavedFirst) {
         EXPECT_EQ(dialogs_.messages[0].text, "Для продолжения необходимо сохранить текущий файл проекта.\nСохранить?");
         EXPECT_EQ(dialogs_.messages[0].caption, "Запрос на сохранение");
         EXPECT_EQ(dialogs_.messages[0].flags, MB_YESNO | MB_ICONQUESTION);
+        EXPECT_TRUE(dialogs_.messages[0].owned);
         EXPECT_EQ(dialogs_.fileDialogs.size(), c.answer == IDYES ? 1u : 0u);
         EXPECT_EQ(observations.size(), c.draws ? 16u : 0u);
         EXPECT_EQ(ProjectFileName.empty(), !c.draws);

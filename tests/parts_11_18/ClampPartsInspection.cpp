@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "drawing_kit/Drawengine.h"
+#include "tests/support/SheetChecks.h"
 
 namespace clamptest {
 
@@ -29,11 +30,8 @@ inspect::DocumentInfo SheetDocument(const testsupport::DrawingSession& session, 
 }
 
 std::vector<EntityInfo> SheetEntities(const testsupport::DrawingSession& session, const std::string& fileName,
-                                      const std::string& templateName) {
-    const inspect::DocumentInfo document = SheetDocument(session, fileName);
-    const std::size_t own = inspect::LoadDxfFile(TemplatesDir + templateName).entities.size();
-    if (document.entities.size() < own) return {};
-    return {document.entities.begin() + static_cast<std::ptrdiff_t>(own), document.entities.end()};
+                                      int format) {
+    return testsupport::DrawnEntities(SheetDocument(session, fileName), format);
 }
 
 AssemblyDrawing::AssemblyDrawing() {

@@ -24,9 +24,9 @@ struct Pt {
 };
 
 // The entities the sheet procedure drew into the saved drawing `fileName` ("drw_11.dxf") of
-// the session's folder, in drawing order, after the entities of the template it was opened from.
+// the session's folder, in drawing order, after those of the template of `format`.
 std::vector<EntityInfo> SheetEntities(const testsupport::DrawingSession& session, const std::string& fileName,
-                                      const std::string& templateName = "a4.dxf");
+                                      int format = 4);
 
 // The saved drawing, whole, as the server holds it.
 inspect::DocumentInfo SheetDocument(const testsupport::DrawingSession& session, const std::string& fileName);

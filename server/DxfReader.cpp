@@ -1,0 +1,510 @@
+// The DXF reader: our own files and the common entities of other programs' files (LINE,
+// LWPOLYLINE, POLYLINE, ARC, CIRCLE, TEXT, MTEXT, LEADER, DIMENSION, HATCH, INSERT of blocks).
+// What it does not know it skips; a malformed file is refused with a description of where.
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <numbers>
+#include <sstream>
+#include <unordered_map>
+
+#include "server/DxfFile.h"
+#include "server/DxfSchema.h"
+#include "server/ServerError.h"
+
+namespace drawsrv {
+
+namespace {
+
+using dxf::Tag;
+
+// Nested block references deeper than this are not followed (a block that refers to itself).
+constexpr int kMaxBlockDepth = 16;
+// A file larger than this is not read into memory.
+constexpr std::uintmax_t kMaxFileSize = std::uintmax_t{1} << 30;
+
+std::string Upper(std::string_view s) {
+    std::string u(s);
+    for (char& c : u)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return u;
+}
+
+// One entity of the file: its type, common properties, own tags and extended data.
+struct RawEntity {
+    std::string type;
+    std::string handle;
+    std::string layer = "0";
+    int color = 256;
+    bool paperSpace = false;
+    std::vector<Tag> body;
+    std::vector<Tag> xdata;
+    std::vector<RawEntity> children;  // VERTEX entities of a POLYLINE
+};
+
+class Reader {
+public:
+    Reader(std::string_view text, std::string name) : text_(text), name_(std::move(name)) {}
+    std::shared_ptr<Document> Run();
+
+private:
+    RawEntity Split(std::size_t begin, std::size_t end) const;
+    std::size_t EntityEnd(std::size_t i) const;
+    // The entities between i and the tag that ends the run (ENDSEC or ENDBLK), grouped.
+    std::vector<RawEntity> ReadEntities(std::size_t& i, const char* endName);
+    void ReadHeader(std::size_t& i);
+    void ReadTables(std::size_t& i);
+    void ReadBlocks(std::size_t& i);
+    void SkipSection(std::size_t& i);
+
+    // Adds the entity to the document, moved by `t` (block references), in the reference's
+    // colour and layer where the entity takes them from the block.
+    void Convert(const RawEntity& raw, const geo::Transform* t, int blockColor, const std::string& blockLayer,
+                 int depth);
+    void AddEntity(EntityData data, const RawEntity& raw, const geo::Transform* t, int blockColor,
+                   const std::string& blockLayer);
+
+    std::string_view text_;
+    std::string name_;
+    std::vector<Tag> tags_;
+    dxf::ReadContext ctx_;
+    std::string version_;
+    std::shared_ptr<Document> doc_ = std::make_shared<Document>();
+    std::unordered_map<unsigned long, std::string> recordNames_;
+    std::map<std::string, std::pair<geo::Vec2, std::vector<RawEntity>>> blocks_;
+    std::map<long, std::shared_ptr<Entity>> regions_;
+};
+
+std::size_t Reader::EntityEnd(std::size_t i) const {
+    std::size_t j = i + 1;
+    while (j < tags_.size() && tags_[j].code != 0) ++j;
+    return j;
+}
+
+RawEntity Reader::Split(std::size_t begin, std::size_t end) const {
+    RawEntity e;
+    e.type = Upper(dxf::Trimmed(tags_[begin].value));
+    bool hasMarkers = false;
+    for (std::size_t k = begin + 1; k < end; ++k)
+        if (tags_[k].code == 100) hasMarkers = true;
+    // The common header runs up to the first subclass marker after AcDbEntity; files without
+    // markers (R12) have the common codes anywhere.
+    bool inHeader = hasMarkers;
+    for (std::size_t k = begin + 1; k < end; ++k) {
+        const Tag& t = tags_[k];
+        if (t.code >= 1000) {  // extended data runs to the end
+            e.xdata.assign(tags_.begin() + static_cast<std::ptrdiff_t>(k), tags_.begin() + static_cast<std::ptrdiff_t>(end));
+            break;
+        }
+        if (t.code == 102 && dxf::Trimmed(t.value).starts_with("{")) {  // an application group: not read
+            while (k + 1 < end && tags_[k + 1].code != 102) ++k;
+            ++k;
+            continue;
+        }
+        if (inHeader && t.code == 100 && dxf::Trimmed(t.value) != "AcDbEntity") inHeader = false;
+        if (inHeader || !hasMarkers) {
+            bool common = true;
+            switch (t.code) {
+                case 5: e.handle = std::string(dxf::Trimmed(t.value)); break;
+                case 8: e.layer = dxf::TextValue(t, ctx_.codePage); break;
+                case 62: e.color = static_cast<int>(std::abs(dxf::IntValue(t))); break;
+                case 67: e.paperSpace = dxf::IntValue(t) != 0; break;
+                case 6: break;  // line type
+                default: common = inHeader;  // the rest of a header is not read
+            }
+            if (common) continue;
+        }
+        e.body.push_back(t);
+    }
+    if (e.color > 257) e.color = 256;
+    return e;
+}
+
+std::vector<RawEntity> Reader::ReadEntities(std::size_t& i, const char* endName) {
+    std::vector<RawEntity> out;
+    while (i < tags_.size()) {
+        const Tag& t = tags_[i];
+        if (t.code != 0) Fail("строка " + std::to_string(t.line) + ": ожидалось начало объекта (код 0)");
+        const std::string type = Upper(dxf::Trimmed(t.value));
+        if (type == endName || type == "ENDSEC" || type == "EOF") return out;
+        const std::size_t end = EntityEnd(i);
+        RawEntity e = Split(i, end);
+        i = end;
+        if (type == "POLYLINE") {
+            while (i < tags_.size() && Upper(dxf::Trimmed(tags_[i].value)) == "VERTEX") {
+                const std::size_t vend = EntityEnd(i);
+                e.children.push_back(Split(i, vend));
+                i = vend;
+            }
+            if (i < tags_.size() && Upper(dxf::Trimmed(tags_[i].value)) == "SEQEND") i = EntityEnd(i);
+        }
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+void Reader::ReadHeader(std::size_t& i) {
+    std::string variable;
+    while (i < tags_.size()) {
+        const Tag& t = tags_[i];
+        if (t.code == 0) return;
+        if (t.code == 9) {
+            variable = std::string(dxf::Trimmed(t.value));
+        } else if (variable == "$ACADVER" && t.code == 1) {
+            version_ = Upper(dxf::Trimmed(t.value));
+        } else if (variable == "$DWGCODEPAGE" && t.code == 3) {
+            ctx_.codePage = CodePageFromName(dxf::Trimmed(t.value));
+        } else if (variable == "$MEASUREMENT" && t.code == 70) {
+            doc_->variables["MEASUREMENT"] = dxf::IntValue(t) == 0 ? "0" : "1";
+        } else if (variable == "$INSUNITS" && t.code == 70) {
+            doc_->variables["INSUNITS"] = std::to_string(dxf::IntValue(t));
+        } else if (variable == "$LTSCALE" && t.code == 40) {
+            doc_->variables["LTSCALE"] = FormatNumber(dxf::RealValue(t));
+        }
+        ++i;
+    }
+}
+
+void Reader::ReadTables(std::size_t& i) {
+    // Only the block records are needed: their handles name the arrowhead blocks.
+    while (i < tags_.size()) {
+        const Tag& t = tags_[i];
+        if (t.code == 0 && Upper(dxf::Trimmed(t.value)) == "ENDSEC") return;
+        if (t.code == 0 && Upper(dxf::Trimmed(t.value)) == "BLOCK_RECORD") {
+            const std::size_t end = EntityEnd(i);
+            unsigned long handle = 0;
+            std::string name;
+            for (std::size_t k = i + 1; k < end; ++k) {
+                if (tags_[k].code == 5) handle = dxf::HandleValue(tags_[k]);
+                if (tags_[k].code == 2) name = dxf::TextValue(tags_[k], ctx_.codePage);
+            }
+            if (handle) recordNames_[handle] = name;
+            i = end;
+            continue;
+        }
+        ++i;
+    }
+}
+
+void Reader::ReadBlocks(std::size_t& i) {
+    while (i < tags_.size()) {
+        const Tag& t = tags_[i];
+        if (t.code != 0) Fail("строка " + std::to_string(t.line) + ": ожидалось начало блока (код 0)");
+        const std::string type = Upper(dxf::Trimmed(t.value));
+        if (type == "ENDSEC" || type == "EOF") return;
+        if (type != "BLOCK") {  // stray entity between blocks
+            i = EntityEnd(i);
+            continue;
+        }
+        const std::size_t end = EntityEnd(i);
+        RawEntity begin = Split(i, end);
+        dxf::BlockRecord b;
+        dxf::kBlock.Read(b, begin.body, begin.xdata, ctx_);
+        i = end;
+        std::vector<RawEntity> content = ReadEntities(i, "ENDBLK");
+        if (i < tags_.size() && Upper(dxf::Trimmed(tags_[i].value)) == "ENDBLK") i = EntityEnd(i);
+        blocks_[Upper(b.name)] = {b.base, std::move(content)};
+    }
+}
+
+void Reader::SkipSection(std::size_t& i) {
+    while (i < tags_.size() && !(tags_[i].code == 0 && Upper(dxf::Trimmed(tags_[i].value)) == "ENDSEC")) ++i;
+}
+
+void Reader::AddEntity(EntityData data, const RawEntity& raw, const geo::Transform* t, int blockColor,
+                       const std::string& blockLayer) {
+    if (t) TransformEntity(data, *t);
+    int color = raw.color;
+    std::string layer = raw.layer;
+    if (t) {  // inside a block reference
+        if (color == 0) color = blockColor;
+        if (layer == "0") layer = blockLayer;
+    }
+    auto e = doc_->Add(std::move(data), color, std::move(layer));
+    e->handle = raw.handle;
+}
+
+void Reader::Convert(const RawEntity& raw, const geo::Transform* t, int blockColor, const std::string& blockLayer,
+                     int depth) {
+    if (raw.paperSpace) return;
+    const std::string& type = raw.type;
+    if (type == "LWPOLYLINE") {
+        dxf::LwPolylineRecord r;
+        dxf::kLwPolyline.Read(r, raw.body, raw.xdata, ctx_);
+        if (r.vertices.size() < 2 && !(r.vertices.size() == 1 && r.regionGroup > 0)) return;
+        if (r.regionGroup > 0 && !t) {
+            // A loop of a region: the loops with one number make one region.
+            geo::Loop loop{r.vertices};
+            auto it = regions_.find(r.regionGroup);
+            if (it == regions_.end()) {
+                RegionData region;
+                region.shape.loops.push_back(std::move(loop));
+                auto e = doc_->Add(std::move(region), raw.color, raw.layer);
+                e->handle = raw.handle;
+                regions_[r.regionGroup] = e;
+            } else {
+                std::get<RegionData>(it->second->data).shape.loops.push_back(std::move(loop));
+            }
+            return;
+        }
+        PolylineData p;
+        p.vertices = std::move(r.vertices);
+        // A closed polyline becomes an outline that repeats its first vertex.
+        if ((r.flags & 1) && (geo::Distance(p.vertices.front().p, p.vertices.back().p) > 0.0 ||
+                              p.vertices.back().bulge != 0.0)) {
+            geo::BulgeVertex first = p.vertices.front();
+            first.bulge = 0.0;
+            p.vertices.push_back(first);
+        }
+        p.vertices.back().bulge = 0.0;
+        AddEntity(std::move(p), raw, t, blockColor, blockLayer);
+    } else if (type == "LINE") {
+        dxf::LineRecord r;
+        dxf::kLine.Read(r, raw.body, raw.xdata, ctx_);
+        AddEntity(PolylineData{{{r.a, 0.0}, {r.b, 0.0}}}, raw, t, blockColor, blockLayer);
+    } else if (type == "POLYLINE") {
+        dxf::OldPolylineRecord r;
+        dxf::kOldPolyline.Read(r, raw.body, raw.xdata, ctx_);
+        if (r.flags & (16 | 64)) return;  // meshes
+        PolylineData p;
+        for (const RawEntity& v : raw.children) {
+            dxf::VertexRecord vr;
+            dxf::kVertex.Read(vr, v.body, v.xdata, ctx_);
+            if (vr.flags & 16) continue;  // spline frame
+            p.vertices.push_back({vr.p, vr.bulge});
+        }
+        if (p.vertices.size() < 2) return;
+        if ((r.flags & 1) && geo::Distance(p.vertices.front().p, p.vertices.back().p) > 0.0)
+            p.vertices.push_back({p.vertices.front().p, 0.0});
+        p.vertices.back().bulge = 0.0;
+        AddEntity(std::move(p), raw, t, blockColor, blockLayer);
+    } else if (type == "ARC") {
+        ArcData a;
+        dxf::kArc.Read(a, raw.body, raw.xdata, ctx_);
+        if (!(a.radius > 0.0)) return;
+        a.startAngle = NormalizeAngle(a.startAngle);
+        a.endAngle = NormalizeAngle(a.endAngle);
+        AddEntity(a, raw, t, blockColor, blockLayer);
+    } else if (type == "CIRCLE") {
+        CircleData c;
+        dxf::kCircle.Read(c, raw.body, raw.xdata, ctx_);
+        if (!(c.radius > 0.0)) return;
+        AddEntity(c, raw, t, blockColor, blockLayer);
+    } else if (type == "MTEXT") {
+        MTextData m;
+        dxf::kMText.Read(m, raw.body, raw.xdata, ctx_);
+        if (m.attachment < 1 || m.attachment > 9) m.attachment = 1;
+        if (!(m.height > 0.0)) m.height = 2.5;
+        if (!(m.lineSpacing > 0.0)) m.lineSpacing = 1.0;
+        if (m.width < 0.0) m.width = 0.0;
+        m.rotation = NormalizeAngle(m.rotation);
+        AddEntity(std::move(m), raw, t, blockColor, blockLayer);
+    } else if (type == "TEXT") {
+        TextData x;
+        dxf::kText.Read(x, raw.body, raw.xdata, ctx_);
+        if (!(x.height > 0.0)) x.height = 2.5;
+        x.rotation = NormalizeAngle(x.rotation);
+        AddEntity(std::move(x), raw, t, blockColor, blockLayer);
+    } else if (type == "LEADER") {
+        dxf::LeaderRecord r;
+        dxf::kLeader.Read(r, raw.body, raw.xdata, ctx_);
+        if (r.leader.points.size() < 2) return;
+        if (r.arrowBlock) {
+            auto it = recordNames_.find(r.arrowBlock);
+            if (it != recordNames_.end()) r.leader.arrowhead = ArrowheadOfBlock(it->second);
+        }
+        AddEntity(std::move(r.leader), raw, t, blockColor, blockLayer);
+    } else if (type == "DIMENSION") {
+        long kind = 0;
+        for (const Tag& tag : raw.body)
+            if (tag.code == 70) kind = dxf::IntValue(tag) & 7;
+        const dxf::Codec<dxf::DimensionRecord>* codec =
+            kind == dxf::kDimTypeRadial ? &dxf::kDimRadial
+                                        : (kind == dxf::kDimTypeDiametric ? &dxf::kDimDiametric : &dxf::kDimRotated);
+        if (kind != 0 && kind != 1 && kind != dxf::kDimTypeRadial && kind != dxf::kDimTypeDiametric) return;
+        dxf::DimensionRecord r;
+        codec->Read(r, raw.body, raw.xdata, ctx_);
+        DimensionData d;
+        d.style = r.dimStyle;
+        d.textOverride = r.text;
+        d.textMoved = (r.flags & 128) != 0;
+        d.textPosition = r.textMiddle;
+        if (kind == 0 || kind == 1) {
+            d.kind = DimKind::Rotated;
+            d.dimLine = r.definition;
+            d.ext1 = r.p13;
+            d.ext2 = r.p14;
+            d.rotation = kind == 1 ? std::atan2(r.p14.y - r.p13.y, r.p14.x - r.p13.x) : r.rotation;
+            d.rotation = NormalizeAngle(d.rotation);
+        } else if (kind == dxf::kDimTypeRadial) {
+            d.kind = DimKind::Radial;
+            d.center = r.definition;
+            d.chord = r.p15;
+            d.leaderLength = r.leaderLength;
+        } else {
+            d.kind = DimKind::Diametric;
+            d.farChord = r.definition;
+            d.chord = r.p15;
+            d.leaderLength = r.leaderLength;
+        }
+        if (!d.textMoved) d.textPosition = d.DefaultTextPosition();
+        AddEntity(std::move(d), raw, t, blockColor, blockLayer);
+    } else if (type == "HATCH") {
+        dxf::HatchRecord r;
+        dxf::kHatch.Read(r, raw.body, raw.xdata, ctx_);
+        if (r.loops.empty()) return;
+        HatchData h;
+        h.pattern = r.pattern;
+        h.patternType = r.patternType;
+        h.associative = false;
+        h.angle = NormalizeAngle(r.angle);
+        h.scale = r.scale > 0.0 ? r.scale : 1.0;
+        h.loops = std::move(r.loops);
+        h.solid = r.solid != 0;
+        if (!h.solid) {
+            // ANSI31 as this drawing defines it stands as a pattern name and scale; any other
+            // pattern, or ANSI31 at another spacing, keeps the lines the file gives.
+            bool ours = Upper(h.pattern) == "ANSI31" && r.patternLines.size() == 1;
+            if (ours) {
+                h.origin = r.patternLines[0].base;
+                const PatternLine expected = HatchPattern(h, doc_->Measurement())[0];
+                const PatternLine& got = r.patternLines[0];
+                ours = std::fabs(NormalizeAngle(expected.angle - got.angle + 1e-9) - 1e-9) < 1e-9 &&
+                       geo::Distance(expected.offset, got.offset) < 1e-9 && got.dashes.empty();
+            }
+            if (!ours) {
+                h.origin = {};
+                h.customPattern = std::move(r.patternLines);
+            }
+        }
+        try {
+            doc_->EvaluateHatch(h);
+        } catch (const std::exception&) {
+            h.evaluated = false;  // a boundary the pattern cannot be computed in; kept as read
+        }
+        AddEntity(std::move(h), raw, t, blockColor, blockLayer);
+    } else if (type == "INSERT") {
+        if (depth >= kMaxBlockDepth) return;
+        dxf::InsertRecord r;
+        dxf::kInsert.Read(r, raw.body, raw.xdata, ctx_);
+        auto it = blocks_.find(Upper(r.block));
+        if (it == blocks_.end()) return;
+        // Block references are drawn as their entities, placed by the reference. A scale that
+        // differs between x and y cannot keep arcs and texts; such references are skipped.
+        if (std::fabs(std::fabs(r.xScale) - std::fabs(r.yScale)) > 1e-9 * std::fabs(r.xScale) || r.xScale == 0.0)
+            return;
+        const double s = std::fabs(r.xScale);
+        const double mirror = (r.xScale < 0) != (r.yScale < 0) ? -1.0 : 1.0;
+        const double c = std::cos(r.rotation), sn = std::sin(r.rotation);
+        const geo::Vec2 base = it->second.first;
+        // p' = insertion + R · S · (p − base), S = diag(sx, sy)
+        const double sx = r.xScale < 0 ? -s : s;
+        const double sy = sx * mirror;
+        geo::Transform local;
+        local.a = c * sx;
+        local.b = -sn * sy;
+        local.d = sn * sx;
+        local.e = c * sy;
+        local.c = r.insertion.x - (local.a * base.x + local.b * base.y);
+        local.f = r.insertion.y - (local.d * base.x + local.e * base.y);
+        geo::Transform total = local;
+        if (t) {  // the outer reference's transform after this one
+            total.a = t->a * local.a + t->b * local.d;
+            total.b = t->a * local.b + t->b * local.e;
+            total.c = t->a * local.c + t->b * local.f + t->c;
+            total.d = t->d * local.a + t->e * local.d;
+            total.e = t->d * local.b + t->e * local.e;
+            total.f = t->d * local.c + t->e * local.f + t->f;
+        }
+        int color = raw.color;
+        std::string layer = raw.layer;
+        if (t) {
+            if (color == 0) color = blockColor;
+            if (layer == "0") layer = blockLayer;
+        }
+        for (const RawEntity& child : it->second.second) Convert(child, &total, color, layer, depth + 1);
+    }
+    // Every other entity is skipped.
+}
+
+std::shared_ptr<Document> Reader::Run() {
+    tags_ = dxf::ReadTags(text_);
+    std::size_t i = 0;
+    while (i < tags_.size() && tags_[i].code == 999) ++i;  // comments
+    if (i >= tags_.size() || tags_[i].code != 0 || Upper(dxf::Trimmed(tags_[i].value)) != "SECTION")
+        Fail("нет начала раздела (0 SECTION)");
+    bool sawEof = false;
+    std::vector<RawEntity> entities;
+    while (i < tags_.size()) {
+        const Tag& t = tags_[i];
+        if (t.code == 999) {
+            ++i;
+            continue;
+        }
+        const std::string type = Upper(dxf::Trimmed(t.value));
+        if (t.code == 0 && type == "EOF") {
+            sawEof = true;
+            break;
+        }
+        if (t.code != 0 || type != "SECTION")
+            Fail("строка " + std::to_string(t.line) + ": ожидалось начало раздела (0 SECTION)");
+        if (i + 1 >= tags_.size() || tags_[i + 1].code != 2)
+            Fail("строка " + std::to_string(t.line) + ": у раздела нет имени");
+        const std::string section = Upper(dxf::Trimmed(tags_[i + 1].value));
+        i += 2;
+        if (section == "HEADER") {
+            ReadHeader(i);
+            if (version_ >= "AC1021") ctx_.codePage = CodePage::Utf8;
+        } else if (section == "TABLES") {
+            ReadTables(i);
+        } else if (section == "BLOCKS") {
+            ReadBlocks(i);
+        } else if (section == "ENTITIES") {
+            entities = ReadEntities(i, "ENDSEC");
+        } else {
+            SkipSection(i);
+        }
+        if (i >= tags_.size() || Upper(dxf::Trimmed(tags_[i].value)) != "ENDSEC" || tags_[i].code != 0)
+            Fail("раздел " + section + " не закончен (нет 0 ENDSEC): файл оборван");
+        ++i;
+    }
+    if (!sawEof) Fail("файл оборван: нет конца файла (0 EOF)");
+    if (!doc_->variables.count("MEASUREMENT")) doc_->variables["MEASUREMENT"] = "1";
+    for (const RawEntity& e : entities) Convert(e, nullptr, 256, "0", 0);
+    return doc_;
+}
+
+}  // namespace
+
+std::shared_ptr<Document> ParseDxf(std::string_view text, const std::string& name) {
+    try {
+        return Reader(text, name).Run();
+    } catch (const ServerError& e) {
+        throw ServerError("Файл «" + name + "» не является правильным чертежом DXF: " + e.what(), e.Code());
+    } catch (const geo::GeometryError& e) {
+        throw ServerError("Файл «" + name + "» не является правильным чертежом DXF: " + e.what());
+    }
+}
+
+std::shared_ptr<Document> LoadDxf(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path file = fs::u8path(path);
+    std::error_code ec;
+    if (!fs::exists(file, ec)) Fail("Файл «" + path + "» не найден");
+    if (fs::is_directory(file, ec)) Fail("«" + path + "» — это папка, а не файл чертежа");
+    const auto size = fs::file_size(file, ec);
+    if (ec) Fail("Файл «" + path + "» нельзя прочитать: " + ec.message());
+    if (size > kMaxFileSize) Fail("Файл «" + path + "» слишком велик для чертежа");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) Fail("Файл «" + path + "» нельзя открыть для чтения");
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    if (!in && !in.eof()) Fail("Файл «" + path + "» нельзя прочитать");
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    auto doc = ParseDxf(text, path);
+    doc->fileName = path;
+    return doc;
+}
+
+}  // namespace drawsrv

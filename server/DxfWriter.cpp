@@ -1,0 +1,889 @@
+// The DXF writer: one pass over the document that assigns every handle and writes the file's
+// sections. Entities are written through their codecs (DxfSchema.h); this file adds the common
+// entity header, the tables, the blocks of dimensions and arrowheads, and the objects.
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <numbers>
+#include <system_error>
+
+#include "server/DxfFile.h"
+#include "server/DxfSchema.h"
+#include "server/ServerError.h"
+
+namespace drawsrv {
+
+namespace {
+
+using dxf::TagWriter;
+
+constexpr const char* kArrowNames[] = {"",          "_CLOSEDBLANK", "_CLOSED",   "_DOT",       "_ARCHTICK",
+                                       "_OBLIQUE",  "_OPEN",        "_ORIGIN",   "_ORIGIN2",   "_OPEN90",
+                                       "_OPEN30",   "_DOTSMALL",    "_DOTBLANK", "_SMALL",     "_BOXBLANK",
+                                       "_BOXFILLED", "_DATUMBLANK", "_DATUMFILLED", "_INTEGRAL", "_NONE"};
+constexpr int kArrowCount = 20;
+
+// ---------------------------------------------------------------------------------------------
+// Extents
+// ---------------------------------------------------------------------------------------------
+struct Extents {
+    double minX = std::numeric_limits<double>::infinity(), minY = minX;
+    double maxX = -std::numeric_limits<double>::infinity(), maxY = maxX;
+    bool Empty() const { return minX > maxX; }
+    void Add(Vec2 p) {
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+    }
+    // An arc from `start` sweeping `sweep` (signed): its ends and the quadrant points it passes.
+    void AddArc(Vec2 c, double r, double start, double sweep) {
+        const double a0 = sweep >= 0 ? start : start + sweep;
+        const double s = std::fabs(sweep);
+        Add({c.x + r * std::cos(a0), c.y + r * std::sin(a0)});
+        Add({c.x + r * std::cos(a0 + s), c.y + r * std::sin(a0 + s)});
+        for (int q = 0; q < 4; ++q) {
+            const double a = q * std::numbers::pi / 2;
+            if (NormalizeAngle(a - a0) <= s) Add({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+        }
+    }
+    void AddPath(const std::vector<geo::BulgeVertex>& path, bool closed) {
+        const std::size_t n = path.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Add(path[i].p);
+            if (path[i].bulge == 0.0 || (!closed && i + 1 == n)) continue;
+            const Vec2 p = path[i].p, q = path[(i + 1) % n].p;
+            const double chord = geo::Distance(p, q);
+            if (chord == 0.0) continue;
+            const double b = path[i].bulge;
+            const double sweep = 4.0 * std::atan(b);
+            const double r = chord * (1 + b * b) / (4 * std::fabs(b));
+            const Vec2 mid = (p + q) * 0.5;
+            const Vec2 perp{-(q.y - p.y), q.x - p.x};
+            const Vec2 c = mid + perp * ((1 - b * b) / (4 * b));
+            AddArc(c, r, std::atan2(p.y - c.y, p.x - c.x), sweep);
+        }
+    }
+};
+
+std::string Hex(unsigned long h) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%lX", h);
+    return buf;
+}
+
+Vec2 Turned(Vec2 v, double a) { return {v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a)}; }
+
+// ---------------------------------------------------------------------------------------------
+// Unit-size arrowhead blocks: the tip at the origin, the arrow pointing along +x.
+// ---------------------------------------------------------------------------------------------
+struct ArrowShape {
+    std::vector<dxf::LineRecord> lines;
+    std::vector<CircleData> circles;
+    std::vector<double> discs;                    // filled discs about the origin, by radius
+    std::vector<std::vector<Vec2>> outlines;      // closed outlines
+    std::vector<dxf::SolidRecord> solids;
+};
+
+ArrowShape ArrowGeometry(int type) {
+    ArrowShape s;
+    const double h = 1.0 / 6.0;
+    auto tail = [&](double from) { s.lines.push_back({{from, 0.0}, {-1.0, 0.0}}); };
+    switch (type) {
+        case 1: s.outlines.push_back({{0, 0}, {-1, h}, {-1, -h}}); break;
+        case 2:
+            s.outlines.push_back({{0, 0}, {-1, h}, {-1, -h}});
+            tail(0.0);
+            break;
+        case 3:
+            s.discs.push_back(0.25);
+            tail(-0.25);
+            break;
+        case 4:
+        case 5: s.lines.push_back({{-0.5, -0.5}, {0.5, 0.5}}); break;
+        case 6:
+        case 9:
+        case 10: {
+            const double spread = type == 6 ? h : (type == 9 ? 1.0 : std::tan(std::numbers::pi / 12));
+            const double len = type == 9 ? 0.5 : 1.0;
+            s.lines.push_back({{-len, spread * len}, {0, 0}});
+            s.lines.push_back({{0, 0}, {-len, -spread * len}});
+            tail(0.0);
+            break;
+        }
+        case 7:
+            s.circles.push_back({{0, 0}, 0.5});
+            tail(0.0);
+            break;
+        case 8:
+            s.circles.push_back({{0, 0}, 0.5});
+            s.circles.push_back({{0, 0}, 0.25});
+            tail(-0.5);
+            break;
+        case 11: s.discs.push_back(0.125); break;
+        case 12:
+            s.circles.push_back({{0, 0}, 0.5});
+            tail(-0.5);
+            break;
+        case 13: s.circles.push_back({{0, 0}, 0.25}); break;
+        case 14:
+            s.outlines.push_back({{-0.5, -0.5}, {0.5, -0.5}, {0.5, 0.5}, {-0.5, 0.5}});
+            tail(-0.5);
+            break;
+        case 15:
+            s.solids.push_back({{-0.5, -0.5}, {0.5, -0.5}, {-0.5, 0.5}, {0.5, 0.5}});
+            tail(-0.5);
+            break;
+        case 16: s.outlines.push_back({{0, 0.5774}, {-1, 0}, {0, -0.5774}}); break;
+        case 17: s.solids.push_back({{0, 0.5774}, {-1, 0}, {0, -0.5774}, {0, -0.5774}}); break;
+        case 18:
+            s.lines.push_back({{-0.3536, -0.3536}, {0.3536, 0.3536}});
+            s.circles.push_back({{0, 0}, 0.3536});
+            break;
+        default: break;  // 19: none
+    }
+    return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+class Writer {
+public:
+    explicit Writer(Document& doc) : doc_(doc), measurement_(doc.Measurement()) {}
+    std::string Run();
+
+private:
+    // The one source of handles of the file.
+    unsigned long NewHandle() { return next_++; }
+
+    void PlanStructure();
+    void PlanBlocks();
+    void WriteHeader(TagWriter& w);
+    void WriteTables();
+    void WriteBlocks();
+    void WriteEntities();
+    void WriteObjects();
+
+    // The header common to every entity: type, handle, owner, layer and colour.
+    void EntityHeader(const char* type, unsigned long handle, unsigned long owner, const std::string& layer,
+                      int color);
+    void TableHead(const char* name, unsigned long handle, int count);
+    void TableRecordHead(const char* type, unsigned long handle, unsigned long owner, const char* subclass);
+    void BlockBegin(const std::string& name, unsigned long block, unsigned long record, int flags);
+    void BlockEnd(unsigned long endblk, unsigned long record);
+    void WriteEntity(Entity& e);
+    void WriteArrowBlock(int type);
+    void WriteDimensionBlock(std::size_t index);
+    void SolidDisc(unsigned long owner, double radius, int color);
+    void CollectExtents(const Entity& e);
+
+    Document& doc_;
+    int measurement_;
+    TagWriter w_;
+    unsigned long next_ = 1;
+    Extents ext_;
+
+    struct {
+        unsigned long vportTable, vport, ltypeTable, ltByBlock, ltByLayer, ltContinuous, layerTable, layer0,
+            styleTable, styleStandard, viewTable, ucsTable, appidTable, appidAcad, appidVeltor, dimstyleTable,
+            dimstyleStandard, recordTable, modelRecord, paperRecord, modelBlock, modelEnd, paperBlock, paperEnd,
+            rootDict, groupDict, layoutDict, modelLayout, paperLayout;
+    } h_{};
+
+    struct ArrowBlock {
+        unsigned long record = 0, block = 0, end = 0;
+    };
+    ArrowBlock arrows_[kArrowCount];
+
+    struct DimBlockPlan {
+        Entity* entity;
+        geo::DimBlock block;
+        std::string name;
+        unsigned long record, begin, end;
+    };
+    std::vector<DimBlockPlan> dims_;
+    std::size_t dimCursor_ = 0;
+};
+
+void Writer::PlanStructure() {
+    for (unsigned long* p : {&h_.vportTable, &h_.vport, &h_.ltypeTable, &h_.ltByBlock, &h_.ltByLayer,
+                             &h_.ltContinuous, &h_.layerTable, &h_.layer0, &h_.styleTable, &h_.styleStandard,
+                             &h_.viewTable, &h_.ucsTable, &h_.appidTable, &h_.appidAcad, &h_.appidVeltor,
+                             &h_.dimstyleTable, &h_.dimstyleStandard, &h_.recordTable, &h_.modelRecord,
+                             &h_.paperRecord, &h_.modelBlock, &h_.modelEnd, &h_.paperBlock, &h_.paperEnd,
+                             &h_.rootDict, &h_.groupDict, &h_.layoutDict, &h_.modelLayout, &h_.paperLayout})
+        *p = NewHandle();
+}
+
+void Writer::PlanBlocks() {
+    int dimensionNumber = 0;
+    for (const auto& ptr : doc_.Entities()) {
+        Entity& e = *ptr;
+        if (e.deleted) continue;
+        if (auto* l = std::get_if<LeaderData>(&e.data)) {
+            const int a = l->arrowhead;
+            if (l->HasArrow() && a > 0 && a < kArrowCount && !arrows_[a].record)
+                arrows_[a] = {NewHandle(), NewHandle(), NewHandle()};
+        } else if (auto* d = std::get_if<DimensionData>(&e.data)) {
+            DimBlockPlan plan{&e, d->Render(), "*D" + std::to_string(++dimensionNumber), 0, 0, 0};
+            plan.record = NewHandle();
+            plan.begin = NewHandle();
+            plan.end = NewHandle();
+            dims_.push_back(std::move(plan));
+        }
+    }
+}
+
+void Writer::EntityHeader(const char* type, unsigned long handle, unsigned long owner, const std::string& layer,
+                          int color) {
+    w_.Text(0, type);
+    w_.Handle(5, handle);
+    w_.Handle(330, owner);
+    w_.Text(100, "AcDbEntity");
+    w_.Text(8, layer.empty() ? "0" : layer);
+    if (color != 256) w_.Int(62, color);
+}
+
+void Writer::TableHead(const char* name, unsigned long handle, int count) {
+    w_.Text(0, "TABLE");
+    w_.Text(2, name);
+    w_.Handle(5, handle);
+    w_.Handle(330, 0);
+    w_.Text(100, "AcDbSymbolTable");
+    w_.Int(70, count);
+}
+
+void Writer::TableRecordHead(const char* type, unsigned long handle, unsigned long owner, const char* subclass) {
+    w_.Text(0, type);
+    w_.Handle(std::strcmp(type, "DIMSTYLE") == 0 ? 105 : 5, handle);
+    w_.Handle(330, owner);
+    w_.Text(100, "AcDbSymbolTableRecord");
+    w_.Text(100, subclass);
+}
+
+void Writer::WriteHeader(TagWriter& w) {
+    auto var = [&](const char* name) { w.Text(9, name); };
+    w.Text(0, "SECTION");
+    w.Text(2, "HEADER");
+    var("$ACADVER");
+    w.Text(1, "AC1018");
+    var("$ACADMAINTVER");
+    w.Int(70, 0);
+    var("$DWGCODEPAGE");
+    w.Text(3, "ANSI_1251");
+    var("$INSBASE");
+    w.Point(10, {0, 0});
+    Vec2 lo{0, 0}, hi{0, 0};
+    if (!ext_.Empty()) {
+        lo = {ext_.minX, ext_.minY};
+        hi = {ext_.maxX, ext_.maxY};
+    }
+    var("$EXTMIN");
+    w.Point(10, lo);
+    var("$EXTMAX");
+    w.Point(10, hi);
+    var("$LIMMIN");
+    w.Real(10, 0.0);
+    w.Real(20, 0.0);
+    var("$LIMMAX");
+    w.Real(10, 420.0);
+    w.Real(20, 297.0);
+    var("$TEXTSIZE");
+    w.Real(40, 2.5);
+    var("$TEXTSTYLE");
+    w.Text(7, "STANDARD");
+    var("$CLAYER");
+    w.Text(8, "0");
+    var("$DIMSTYLE");
+    w.Text(2, "STANDARD");
+    var("$DIMASZ");
+    w.Real(40, 2.5);
+    var("$DIMTXT");
+    w.Real(40, 2.5);
+    var("$DIMGAP");
+    w.Real(40, 0.625);
+    var("$DIMEXE");
+    w.Real(40, 1.25);
+    var("$DIMEXO");
+    w.Real(40, 0.0);
+    var("$DIMTAD");
+    w.Int(70, 1);
+    var("$DIMTIH");
+    w.Int(70, 0);
+    var("$DIMTOH");
+    w.Int(70, 0);
+    var("$DIMDEC");
+    w.Int(70, 0);
+    var("$LUNITS");
+    w.Int(70, 2);
+    var("$LUPREC");
+    w.Int(70, 4);
+    var("$INSUNITS");
+    w.Int(70, 4);
+    var("$MEASUREMENT");
+    w.Int(70, measurement_);
+    var("$HANDSEED");
+    w.Handle(5, next_);
+    w.Text(0, "ENDSEC");
+}
+
+void Writer::WriteTables() {
+    w_.Text(0, "SECTION");
+    w_.Text(2, "TABLES");
+
+    // Viewport: the view shows the drawing's extents.
+    TableHead("VPORT", h_.vportTable, 1);
+    TableRecordHead("VPORT", h_.vport, h_.vportTable, "AcDbViewportTableRecord");
+    {
+        w_.Text(2, "*ACTIVE");
+        w_.Int(70, 0);
+        w_.Real(10, 0.0);
+        w_.Real(20, 0.0);
+        w_.Real(11, 1.0);
+        w_.Real(21, 1.0);
+        Vec2 c{210.0, 148.5};
+        double height = 297.0;
+        if (!ext_.Empty()) {
+            c = {(ext_.minX + ext_.maxX) / 2, (ext_.minY + ext_.maxY) / 2};
+            height = std::max({ext_.maxY - ext_.minY, (ext_.maxX - ext_.minX) / 1.5, 1.0}) * 1.05;
+        }
+        w_.Real(12, c.x);
+        w_.Real(22, c.y);
+        w_.Real(13, 0.0);
+        w_.Real(23, 0.0);
+        w_.Real(14, 10.0);
+        w_.Real(24, 10.0);
+        w_.Real(15, 10.0);
+        w_.Real(25, 10.0);
+        w_.Real(16, 0.0);
+        w_.Real(26, 0.0);
+        w_.Real(36, 1.0);
+        w_.Point(17, {0.0, 0.0});
+        w_.Real(40, height);
+        w_.Real(41, 1.5);
+        w_.Real(42, 50.0);
+        w_.Real(43, 0.0);
+        w_.Real(44, 0.0);
+        w_.Real(50, 0.0);
+        w_.Real(51, 0.0);
+        w_.Int(71, 0);
+        w_.Int(72, 100);
+        w_.Int(73, 1);
+        w_.Int(74, 3);
+        w_.Int(75, 0);
+        w_.Int(76, 0);
+        w_.Int(77, 0);
+        w_.Int(78, 0);
+    }
+    w_.Text(0, "ENDTAB");
+
+    TableHead("LTYPE", h_.ltypeTable, 3);
+    for (auto [handle, name] : {std::pair{h_.ltByBlock, "ByBlock"}, std::pair{h_.ltByLayer, "ByLayer"},
+                                std::pair{h_.ltContinuous, "Continuous"}}) {
+        TableRecordHead("LTYPE", handle, h_.ltypeTable, "AcDbLinetypeTableRecord");
+        w_.Text(2, name);
+        w_.Int(70, 0);
+        w_.Text(3, std::strcmp(name, "Continuous") == 0 ? "Solid line" : "");
+        w_.Int(72, 65);
+        w_.Int(73, 0);
+        w_.Real(40, 0.0);
+    }
+    w_.Text(0, "ENDTAB");
+
+    TableHead("LAYER", h_.layerTable, 1);
+    TableRecordHead("LAYER", h_.layer0, h_.layerTable, "AcDbLayerTableRecord");
+    w_.Text(2, "0");
+    w_.Int(70, 0);
+    w_.Int(62, 7);
+    w_.Text(6, "Continuous");
+    w_.Int(370, -3);
+    w_.Text(0, "ENDTAB");
+
+    // The drafting font of the drawings.
+    TableHead("STYLE", h_.styleTable, 1);
+    TableRecordHead("STYLE", h_.styleStandard, h_.styleTable, "AcDbTextStyleTableRecord");
+    w_.Text(2, "STANDARD");
+    w_.Int(70, 0);
+    w_.Real(40, 0.0);
+    w_.Real(41, 1.0);
+    w_.Real(50, 0.0);
+    w_.Int(71, 0);
+    w_.Real(42, 2.5);
+    w_.Text(3, "osifont.ttf");
+    w_.Text(4, "");
+    w_.Text(0, "ENDTAB");
+
+    TableHead("VIEW", h_.viewTable, 0);
+    w_.Text(0, "ENDTAB");
+    TableHead("UCS", h_.ucsTable, 0);
+    w_.Text(0, "ENDTAB");
+
+    TableHead("APPID", h_.appidTable, 2);
+    for (auto [handle, name] : {std::pair{h_.appidAcad, "ACAD"}, std::pair{h_.appidVeltor, dxf::kAppName}}) {
+        TableRecordHead("APPID", handle, h_.appidTable, "AcDbRegAppTableRecord");
+        w_.Text(2, name);
+        w_.Int(70, 0);
+    }
+    w_.Text(0, "ENDTAB");
+
+    // The dimension style of the drafting convention: filled arrows, text 2.5 high above the
+    // line and aligned with it, whole millimetres with a decimal comma.
+    TableHead("DIMSTYLE", h_.dimstyleTable, 1);
+    w_.Text(100, "AcDbDimStyleTable");
+    w_.Int(71, 0);
+    TableRecordHead("DIMSTYLE", h_.dimstyleStandard, h_.dimstyleTable, "AcDbDimStyleTableRecord");
+    {
+        const geo::DimStyle s;
+        w_.Text(2, "STANDARD");
+        w_.Int(70, 0);
+        w_.Real(40, 1.0);              // DIMSCALE
+        w_.Real(41, s.arrowSize);      // DIMASZ
+        w_.Real(42, s.extOffset);      // DIMEXO
+        w_.Real(43, 3.75);             // DIMDLI
+        w_.Real(44, s.extExtension);   // DIMEXE
+        w_.Real(140, s.textHeight);    // DIMTXT
+        w_.Real(141, 2.5);             // DIMCEN
+        w_.Real(147, s.textGap);       // DIMGAP
+        w_.Int(73, s.textInsideAlign ? 0 : 1);   // DIMTIH
+        w_.Int(74, s.textOutsideAlign ? 0 : 1);  // DIMTOH
+        w_.Int(77, s.verticalPosition);          // DIMTAD
+        w_.Int(78, 8);                 // DIMZIN
+        w_.Int(172, 1);                // DIMTOFL
+        w_.Int(271, 0);                // DIMDEC
+        w_.Int(277, 2);                // DIMLUNIT
+        w_.Int(278, 44);               // DIMDSEP ','
+        w_.Int(279, 0);                // DIMTMOVE
+        w_.Int(280, s.horizontalPosition);  // DIMJUST
+        w_.Handle(340, h_.styleStandard);   // DIMTXSTY
+    }
+    w_.Text(0, "ENDTAB");
+
+    int records = 2 + static_cast<int>(dims_.size());
+    for (const ArrowBlock& a : arrows_) records += a.record ? 1 : 0;
+    TableHead("BLOCK_RECORD", h_.recordTable, records);
+    auto record = [&](unsigned long handle, const std::string& name, unsigned long layout) {
+        TableRecordHead("BLOCK_RECORD", handle, h_.recordTable, "AcDbBlockTableRecord");
+        w_.Text(2, name);
+        w_.Handle(340, layout);
+    };
+    record(h_.modelRecord, "*Model_Space", h_.modelLayout);
+    record(h_.paperRecord, "*Paper_Space", h_.paperLayout);
+    for (int a = 0; a < kArrowCount; ++a)
+        if (arrows_[a].record) record(arrows_[a].record, kArrowNames[a], 0);
+    for (const DimBlockPlan& d : dims_) record(d.record, d.name, 0);
+    w_.Text(0, "ENDTAB");
+
+    w_.Text(0, "ENDSEC");
+}
+
+void Writer::BlockBegin(const std::string& name, unsigned long block, unsigned long record, int flags) {
+    EntityHeader("BLOCK", block, record, "0", 256);
+    dxf::BlockRecord b;
+    b.name = name;
+    b.flags = flags;
+    dxf::kBlock.Write(w_, b);
+}
+
+void Writer::BlockEnd(unsigned long endblk, unsigned long record) {
+    EntityHeader("ENDBLK", endblk, record, "0", 256);
+    w_.Text(100, "AcDbBlockEnd");
+}
+
+// A filled disc about the origin: a solid hatch of a circle drawn in two halves.
+void Writer::SolidDisc(unsigned long owner, double radius, int color) {
+    dxf::HatchRecord r;
+    r.pattern = "SOLID";
+    r.solid = 1;
+    r.loops.push_back(geo::Loop{{{{radius, 0.0}, 1.0}, {{-radius, 0.0}, 1.0}}});
+    EntityHeader("HATCH", NewHandle(), owner, "0", color);
+    dxf::kHatch.Write(w_, r);
+}
+
+void Writer::WriteArrowBlock(int type) {
+    const ArrowBlock& a = arrows_[type];
+    BlockBegin(kArrowNames[type], a.block, a.record, 0);
+    const ArrowShape s = ArrowGeometry(type);
+    for (const dxf::LineRecord& l : s.lines) {
+        EntityHeader("LINE", NewHandle(), a.record, "0", 0);
+        dxf::kLine.Write(w_, l);
+    }
+    for (const CircleData& c : s.circles) {
+        EntityHeader("CIRCLE", NewHandle(), a.record, "0", 0);
+        dxf::kCircle.Write(w_, c);
+    }
+    for (double r : s.discs) SolidDisc(a.record, r, 0);
+    for (const auto& outline : s.outlines) {
+        dxf::LwPolylineRecord r;
+        for (Vec2 p : outline) r.vertices.push_back({p, 0.0});
+        r.flags = 1;
+        EntityHeader("LWPOLYLINE", NewHandle(), a.record, "0", 0);
+        dxf::kLwPolyline.Write(w_, r);
+    }
+    for (const dxf::SolidRecord& solid : s.solids) {
+        EntityHeader("SOLID", NewHandle(), a.record, "0", 0);
+        dxf::kSolid.Write(w_, solid);
+    }
+    BlockEnd(a.end, a.record);
+}
+
+void Writer::WriteDimensionBlock(std::size_t index) {
+    const DimBlockPlan& d = dims_[index];
+    const auto& dim = std::get<DimensionData>(d.entity->data);
+    BlockBegin(d.name, d.begin, d.record, 1);
+    // Lines, arrowheads and text in BYBLOCK colour: they take the dimension's colour.
+    for (const geo::Segment& s : d.block.lines) {
+        EntityHeader("LINE", NewHandle(), d.record, "0", 0);
+        dxf::kLine.Write(w_, dxf::LineRecord{s.a, s.b});
+    }
+    for (const auto& arrow : d.block.arrows) {
+        if (arrow.size() < 3) continue;
+        EntityHeader("SOLID", NewHandle(), d.record, "0", 0);
+        dxf::kSolid.Write(w_, dxf::SolidRecord{arrow[0], arrow[1], arrow[2], arrow[2]});
+    }
+    if (!d.block.text.text.empty()) {
+        MTextData text;
+        text.insertion = d.block.text.position;
+        text.height = d.block.text.height;
+        text.attachment = 5;
+        text.rotation = NormalizeAngle(d.block.text.rotation);
+        text.text = ToDrawingText(d.block.text.text);
+        EntityHeader("MTEXT", NewHandle(), d.record, "0", 0);
+        dxf::kMText.Write(w_, text);
+    }
+    (void)dim;
+    BlockEnd(d.end, d.record);
+}
+
+void Writer::WriteBlocks() {
+    w_.Text(0, "SECTION");
+    w_.Text(2, "BLOCKS");
+    BlockBegin("*Model_Space", h_.modelBlock, h_.modelRecord, 0);
+    BlockEnd(h_.modelEnd, h_.modelRecord);
+    BlockBegin("*Paper_Space", h_.paperBlock, h_.paperRecord, 0);
+    BlockEnd(h_.paperEnd, h_.paperRecord);
+    for (int a = 0; a < kArrowCount; ++a)
+        if (arrows_[a].record) WriteArrowBlock(a);
+    for (std::size_t i = 0; i < dims_.size(); ++i) WriteDimensionBlock(i);
+    w_.Text(0, "ENDSEC");
+}
+
+void Writer::CollectExtents(const Entity& e) {
+    std::visit(
+        [&](const auto& d) {
+            using T = std::decay_t<decltype(d)>;
+            if constexpr (std::is_same_v<T, PolylineData>) {
+                ext_.AddPath(d.vertices, false);
+            } else if constexpr (std::is_same_v<T, ArcData>) {
+                double sweep = NormalizeAngle(d.endAngle - d.startAngle);
+                if (sweep == 0.0) sweep = 2 * std::numbers::pi;
+                ext_.AddArc(d.center, d.radius, d.startAngle, sweep);
+            } else if constexpr (std::is_same_v<T, CircleData>) {
+                ext_.Add({d.center.x - d.radius, d.center.y - d.radius});
+                ext_.Add({d.center.x + d.radius, d.center.y + d.radius});
+            } else if constexpr (std::is_same_v<T, MTextData>) {
+                const Vec2 tl = d.TopLeft();
+                ext_.Add(tl);
+                ext_.Add(tl + Turned({d.width, 0.0}, d.rotation));
+                ext_.Add(tl + Turned({0.0, -d.BoxHeight()}, d.rotation));
+                ext_.Add(tl + Turned({d.width, -d.BoxHeight()}, d.rotation));
+            } else if constexpr (std::is_same_v<T, TextData>) {
+                ext_.Add(d.insertion);
+                ext_.Add(d.insertion + Turned({0.0, d.height}, d.rotation));
+            } else if constexpr (std::is_same_v<T, LeaderData>) {
+                for (Vec2 p : d.points) ext_.Add(p);
+            } else if constexpr (std::is_same_v<T, HatchData>) {
+                for (const geo::Loop& l : d.loops) ext_.AddPath(l.vertices, true);
+            } else if constexpr (std::is_same_v<T, RegionData>) {
+                for (const geo::Loop& l : d.shape.loops) ext_.AddPath(l.vertices, true);
+            }
+        },
+        e.data);
+}
+
+void Writer::WriteEntity(Entity& e) {
+    const unsigned long owner = h_.modelRecord;
+    std::visit(
+        [&](const auto& d) {
+            using T = std::decay_t<decltype(d)>;
+            if constexpr (std::is_same_v<T, PolylineData>) {
+                const unsigned long h = NewHandle();
+                EntityHeader("LWPOLYLINE", h, owner, e.layer, e.color);
+                dxf::LwPolylineRecord r;
+                r.vertices = d.vertices;
+                dxf::kLwPolyline.Write(w_, r);
+                e.handle = Hex(h);
+            } else if constexpr (std::is_same_v<T, ArcData>) {
+                const unsigned long h = NewHandle();
+                EntityHeader("ARC", h, owner, e.layer, e.color);
+                dxf::kArc.Write(w_, d);
+                e.handle = Hex(h);
+            } else if constexpr (std::is_same_v<T, CircleData>) {
+                const unsigned long h = NewHandle();
+                EntityHeader("CIRCLE", h, owner, e.layer, e.color);
+                dxf::kCircle.Write(w_, d);
+                e.handle = Hex(h);
+            } else if constexpr (std::is_same_v<T, MTextData>) {
+                const unsigned long h = NewHandle();
+                EntityHeader("MTEXT", h, owner, e.layer, e.color);
+                dxf::kMText.Write(w_, d);
+                e.handle = Hex(h);
+            } else if constexpr (std::is_same_v<T, TextData>) {
+                const unsigned long h = NewHandle();
+                EntityHeader("TEXT", h, owner, e.layer, e.color);
+                dxf::kText.Write(w_, d);
+                e.handle = Hex(h);
+            } else if constexpr (std::is_same_v<T, LeaderData>) {
+                const unsigned long h = NewHandle();
+                EntityHeader("LEADER", h, owner, e.layer, e.color);
+                dxf::LeaderRecord r;
+                r.leader = d;
+                if (d.HasArrow() && d.arrowhead > 0 && d.arrowhead < kArrowCount) r.arrowBlock = arrows_[d.arrowhead].record;
+                dxf::kLeader.Write(w_, r);
+                e.handle = Hex(h);
+            } else if constexpr (std::is_same_v<T, DimensionData>) {
+                // Dimensions are planned in drawing order, so the next plan is this one's.
+                const DimBlockPlan* plan = &dims_[dimCursor_++];
+                const unsigned long h = NewHandle();
+                EntityHeader("DIMENSION", h, owner, e.layer, e.color);
+                dxf::DimensionRecord r;
+                r.block = plan->name;
+                r.textMiddle = plan->block.text.position;
+                r.attachment = 5;
+                r.measurement = plan->block.measurement;
+                r.text = d.textOverride;
+                r.dimStyle = d.style;
+                r.flags = 32 | (d.textMoved ? 128 : 0);
+                const dxf::Codec<dxf::DimensionRecord>* codec = &dxf::kDimRotated;
+                switch (d.kind) {
+                    case DimKind::Rotated:
+                        // The definition point lies on the dimension line, which runs through the
+                        // text when the text was moved.
+                        r.definition = d.textMoved ? d.textPosition : d.dimLine;
+                        r.p13 = d.ext1;
+                        r.p14 = d.ext2;
+                        r.rotation = d.rotation;
+                        r.flags |= dxf::kDimTypeRotated;
+                        break;
+                    case DimKind::Radial:
+                        r.definition = d.center;
+                        r.p15 = d.chord;
+                        r.leaderLength = d.leaderLength;
+                        r.flags |= dxf::kDimTypeRadial;
+                        codec = &dxf::kDimRadial;
+                        break;
+                    case DimKind::Diametric:
+                        r.definition = d.farChord;
+                        r.p15 = d.chord;
+                        r.leaderLength = d.leaderLength;
+                        r.flags |= dxf::kDimTypeDiametric;
+                        codec = &dxf::kDimDiametric;
+                        break;
+                }
+                codec->Write(w_, r);
+                e.handle = Hex(h);
+            } else if constexpr (std::is_same_v<T, HatchData>) {
+                const unsigned long h = NewHandle();
+                EntityHeader("HATCH", h, owner, e.layer, e.color);
+                dxf::HatchRecord r;
+                r.pattern = d.solid ? "SOLID" : d.pattern;
+                r.solid = d.solid ? 1 : 0;
+                r.associative = 0;  // the boundary entities are not linked to the hatch
+                r.loops = d.loops;
+                r.patternType = d.patternType;
+                r.angle = d.angle;
+                r.scale = d.scale;
+                r.patternLines = HatchPattern(d, measurement_);
+                dxf::kHatch.Write(w_, r);
+                e.handle = Hex(h);
+            } else if constexpr (std::is_same_v<T, RegionData>) {
+                // A region is written as its boundary loops, each a closed polyline with bulges,
+                // all marked with the same region number so that they read back as one region.
+                static_assert(std::is_same_v<T, RegionData>);
+                e.handle.clear();
+                for (const geo::Loop& loop : d.shape.loops) {
+                    const unsigned long h = NewHandle();
+                    if (e.handle.empty()) e.handle = Hex(h);
+                    EntityHeader("LWPOLYLINE", h, owner, e.layer, e.color);
+                    dxf::LwPolylineRecord r;
+                    r.vertices = loop.vertices;
+                    r.flags = 1;
+                    r.regionGroup = static_cast<long>(e.id);
+                    dxf::kLwPolyline.Write(w_, r);
+                }
+            }
+        },
+        e.data);
+}
+
+void Writer::WriteEntities() {
+    w_.Text(0, "SECTION");
+    w_.Text(2, "ENTITIES");
+    for (const auto& ptr : doc_.Entities())
+        if (!ptr->deleted) WriteEntity(*ptr);
+    w_.Text(0, "ENDSEC");
+}
+
+void Writer::WriteObjects() {
+    w_.Text(0, "SECTION");
+    w_.Text(2, "OBJECTS");
+    auto dictionary = [&](unsigned long handle, unsigned long owner) {
+        w_.Text(0, "DICTIONARY");
+        w_.Handle(5, handle);
+        w_.Handle(330, owner);
+        w_.Text(100, "AcDbDictionary");
+        w_.Int(281, 1);
+    };
+    dictionary(h_.rootDict, 0);
+    w_.Text(3, "ACAD_GROUP");
+    w_.Handle(350, h_.groupDict);
+    w_.Text(3, "ACAD_LAYOUT");
+    w_.Handle(350, h_.layoutDict);
+    dictionary(h_.groupDict, h_.rootDict);
+    dictionary(h_.layoutDict, h_.rootDict);
+    w_.Text(3, "Layout1");
+    w_.Handle(350, h_.paperLayout);
+    w_.Text(3, "Model");
+    w_.Handle(350, h_.modelLayout);
+
+    auto layout = [&](unsigned long handle, const char* name, int flags, int order, unsigned long record) {
+        w_.Text(0, "LAYOUT");
+        w_.Handle(5, handle);
+        w_.Handle(330, h_.layoutDict);
+        w_.Text(100, "AcDbPlotSettings");
+        w_.Text(1, "");
+        w_.Text(2, "none_device");
+        w_.Text(4, "ISO_A3_(420.00_x_297.00_MM)");
+        w_.Text(6, "");
+        for (int code : {40, 41, 42, 43}) w_.Real(code, 7.5);
+        w_.Real(44, 420.0);
+        w_.Real(45, 297.0);
+        for (int code : {46, 47, 48, 49, 140, 141}) w_.Real(code, 0.0);
+        w_.Real(142, 1.0);
+        w_.Real(143, 1.0);
+        w_.Int(70, flags);
+        w_.Int(72, 1);
+        w_.Int(73, 1);
+        w_.Int(74, 5);
+        w_.Text(7, "");
+        w_.Int(75, 16);
+        w_.Int(76, 0);
+        w_.Int(77, 2);
+        w_.Int(78, 300);
+        w_.Real(147, 1.0);
+        w_.Real(148, 0.0);
+        w_.Real(149, 0.0);
+        w_.Text(100, "AcDbLayout");
+        w_.Text(1, name);
+        w_.Int(70, 1);
+        w_.Int(71, order);
+        w_.Real(10, 0.0);
+        w_.Real(20, 0.0);
+        w_.Real(11, 420.0);
+        w_.Real(21, 297.0);
+        w_.Point(12, {0.0, 0.0});
+        w_.Point(14, {1e20, 1e20});
+        w_.Real(34, 1e20);
+        w_.Point(15, {-1e20, -1e20});
+        w_.Real(35, -1e20);
+        w_.Real(146, 0.0);
+        w_.Point(13, {0.0, 0.0});
+        w_.Point(16, {1.0, 0.0});
+        w_.Real(17, 0.0);
+        w_.Real(27, 1.0);
+        w_.Real(37, 0.0);
+        w_.Int(76, 1);
+        w_.Handle(330, record);
+    };
+    layout(h_.modelLayout, "Model", 1024, 0, h_.modelRecord);
+    layout(h_.paperLayout, "Layout1", 0, 1, h_.paperRecord);
+    w_.Text(0, "ENDSEC");
+}
+
+std::string Writer::Run() {
+    PlanStructure();
+    PlanBlocks();
+    for (const auto& ptr : doc_.Entities())
+        if (!ptr->deleted) CollectExtents(*ptr);
+    for (const DimBlockPlan& d : dims_) {
+        for (const geo::Segment& s : d.block.lines) {
+            ext_.Add(s.a);
+            ext_.Add(s.b);
+        }
+        ext_.Add(d.block.text.position);
+    }
+
+    w_.Text(0, "SECTION");
+    w_.Text(2, "CLASSES");
+    w_.Text(0, "ENDSEC");
+    WriteTables();
+    WriteBlocks();
+    WriteEntities();
+    WriteObjects();
+    w_.Text(0, "EOF");
+
+    TagWriter header;
+    WriteHeader(header);
+    std::string out;
+    out.reserve(header.Buffer().size() + w_.Buffer().size());
+    out += header.Buffer();
+    out += w_.Buffer();
+    return out;
+}
+
+}  // namespace
+
+const char* ArrowBlockName(int arrowhead) {
+    return arrowhead >= 0 && arrowhead < kArrowCount ? kArrowNames[arrowhead] : "";
+}
+
+int ArrowheadOfBlock(const std::string& name) {
+    std::string upper;
+    for (char c : name) upper.push_back(static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c));
+    for (int a = 1; a < kArrowCount; ++a)
+        if (upper == kArrowNames[a]) return a;
+    return 0;
+}
+
+std::string WriteDxf(Document& doc) { return Writer(doc).Run(); }
+
+void SaveDxf(Document& doc, const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path target = fs::u8path(path);
+    std::error_code ec;
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, ec))
+        Fail("Не удалось сохранить чертёж «" + path + "»: папка «" + folder.u8string() + "» не существует");
+    if (fs::is_directory(target, ec))
+        Fail("Не удалось сохранить чертёж «" + path + "»: под этим именем уже есть папка");
+
+    const std::string text = WriteDxf(doc);
+    // Written beside the target and then put in its place, so that a failed write never leaves
+    // half a drawing under the name.
+    fs::path temp = target;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            const int err = errno;
+            Fail("Не удалось сохранить чертёж «" + path + "»: нет доступа на запись в папку «" + folder.u8string() +
+                 "» (" + std::strerror(err) + ")");
+        }
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.close();
+        if (!out) {
+            fs::remove(temp, ec);
+            Fail("Не удалось сохранить чертёж «" + path + "»: ошибка записи (диск заполнен?)");
+        }
+    }
+    fs::rename(temp, target, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        Fail("Не удалось сохранить чертёж «" + path + "»: файл нельзя заменить (" + ec.message() + ")");
+    }
+}
+
+}  // namespace drawsrv

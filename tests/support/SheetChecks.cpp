@@ -1,0 +1,405 @@
+#include "tests/support/SheetChecks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <sstream>
+
+#include "app/data/DesignParams.h"
+
+namespace testsupport {
+
+using inspect::EntityInfo;
+using inspect::Kind;
+using inspect::Point;
+using inspect::Vertex;
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+// Two edges of an outline closer than this meet: far above the rounding of coordinates
+// computed in sheet millimetres, far below anything a draftsman would call a gap.
+constexpr double kMeetTolerance = 1e-7;
+// How far an entity may stand past the frame line (rounding only).
+constexpr double kFrameTolerance = 1e-6;
+// A bulged edge is followed by chords of at most this angle while testing simplicity.
+constexpr double kChordAngle = kPi / 128;
+// Character pitch of the drafting font as the server lays texts out.
+constexpr double kTextWidthFactor = 0.7;
+
+std::string Num(double v) {
+    std::ostringstream out;
+    out.precision(10);
+    out << v;
+    return out.str();
+}
+
+std::string PointText(double x, double y) { return "(" + Num(x) + ", " + Num(y) + ")"; }
+
+struct Extent {
+    Box box{1e300, 1e300, -1e300, -1e300};
+    bool any = false;
+    void Add(double x, double y) {
+        box.minX = std::min(box.minX, x);
+        box.minY = std::min(box.minY, y);
+        box.maxX = std::max(box.maxX, x);
+        box.maxY = std::max(box.maxY, y);
+        any = true;
+    }
+    void Add(Point p) { Add(p.x, p.y); }
+};
+
+// The arc from `from` to `to` that a bulge describes: centre, radius, start angle and sweep
+// (signed, counter-clockwise positive).
+struct BulgeArc {
+    Point centre;
+    double radius = 0.0;
+    double start = 0.0;
+    double sweep = 0.0;
+};
+
+BulgeArc ArcOfBulge(Point from, Point to, double bulge) {
+    const double dx = to.x - from.x, dy = to.y - from.y;
+    const double chord = std::hypot(dx, dy);
+    BulgeArc arc;
+    arc.sweep = 4.0 * std::atan(bulge);
+    // Offset of the centre from the chord's middle along its left normal.
+    const double offset = chord / 2.0 * (1.0 - bulge * bulge) / (2.0 * bulge);
+    const double nx = chord > 0 ? -dy / chord : 0.0, ny = chord > 0 ? dx / chord : 0.0;
+    arc.centre = {(from.x + to.x) / 2.0 + nx * offset, (from.y + to.y) / 2.0 + ny * offset};
+    arc.radius = std::hypot(from.x - arc.centre.x, from.y - arc.centre.y);
+    arc.start = std::atan2(from.y - arc.centre.y, from.x - arc.centre.x);
+    return arc;
+}
+
+// Adds the extreme points of the arc running counter-clockwise by `sweep` (>= 0) from `start`.
+void AddArcExtent(Extent& e, Point c, double r, double start, double sweep) {
+    e.Add(c.x + r * std::cos(start), c.y + r * std::sin(start));
+    e.Add(c.x + r * std::cos(start + sweep), c.y + r * std::sin(start + sweep));
+    const double first = std::ceil(start / (kPi / 2));
+    for (double k = first; k * (kPi / 2) <= start + sweep; k += 1.0)
+        e.Add(c.x + r * std::cos(k * kPi / 2), c.y + r * std::sin(k * kPi / 2));
+}
+
+double CcwSweep(double start, double end) {
+    double sweep = std::fmod(end - start, 2 * kPi);
+    if (sweep <= 0) sweep += 2 * kPi;
+    return sweep;
+}
+
+// The vertices of a path, without the repeated first vertex of a closed outline.
+std::vector<Vertex> OpenLoop(std::vector<Vertex> v) {
+    if (v.size() > 1 && v.front().x == v.back().x && v.front().y == v.back().y) v.pop_back();
+    return v;
+}
+
+void AddPathExtent(Extent& e, const std::vector<Vertex>& v, bool closed) {
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        e.Add(v[i].x, v[i].y);
+        const bool last = i + 1 == v.size();
+        if (v[i].bulge == 0.0 || (last && !closed)) continue;
+        const Vertex& next = last ? v.front() : v[i + 1];
+        BulgeArc arc = ArcOfBulge({v[i].x, v[i].y}, {next.x, next.y}, v[i].bulge);
+        double start = arc.start, sweep = arc.sweep;
+        if (sweep < 0) {
+            start += sweep;
+            sweep = -sweep;
+        }
+        AddArcExtent(e, arc.centre, arc.radius, start, sweep);
+    }
+}
+
+// Number of characters as shown: "\U+XXXX" and every UTF-8 sequence count as one.
+int ShownLength(const std::string& text) {
+    int count = 0;
+    for (std::size_t i = 0; i < text.size(); ++count) {
+        if (text.compare(i, 3, "\\U+") == 0 && i + 7 <= text.size()) {
+            i += 7;
+            continue;
+        }
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        i += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    }
+    return count;
+}
+
+// The corners of a rectangle of the given width and height hanging from `topLeft`, turned by
+// `rotation` about it.
+void AddTurnedRectangle(Extent& e, Point topLeft, double width, double height, double rotation) {
+    const double c = std::cos(rotation), s = std::sin(rotation);
+    for (auto [u, v] : {std::pair{0.0, 0.0}, {width, 0.0}, {width, -height}, {0.0, -height}})
+        e.Add(topLeft.x + u * c - v * s, topLeft.y + u * s + v * c);
+}
+
+// The chord points of a closed path, bulges followed by short chords.
+std::vector<Point> ChordPoints(const std::vector<Vertex>& v) {
+    std::vector<Point> points;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        points.push_back({v[i].x, v[i].y});
+        if (v[i].bulge == 0.0) continue;
+        const Vertex& next = v[(i + 1) % v.size()];
+        const BulgeArc arc = ArcOfBulge({v[i].x, v[i].y}, {next.x, next.y}, v[i].bulge);
+        const int pieces = std::max(2, static_cast<int>(std::ceil(std::abs(arc.sweep) / kChordAngle)));
+        for (int k = 1; k < pieces; ++k) {
+            const double a = arc.start + arc.sweep * k / pieces;
+            points.push_back({arc.centre.x + arc.radius * std::cos(a), arc.centre.y + arc.radius * std::sin(a)});
+        }
+    }
+    // Consecutive points that coincide make no edge.
+    std::vector<Point> distinct;
+    for (const Point& p : points)
+        if (distinct.empty() || std::hypot(p.x - distinct.back().x, p.y - distinct.back().y) > kMeetTolerance)
+            distinct.push_back(p);
+    while (distinct.size() > 1 &&
+           std::hypot(distinct.front().x - distinct.back().x, distinct.front().y - distinct.back().y) <= kMeetTolerance)
+        distinct.pop_back();
+    return distinct;
+}
+
+double PointSegmentDistance(Point p, Point a, Point b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+double Cross(Point o, Point a, Point b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+bool SegmentsMeet(Point a, Point b, Point c, Point d) {
+    const double d1 = Cross(c, d, a), d2 = Cross(c, d, b), d3 = Cross(a, b, c), d4 = Cross(a, b, d);
+    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return true;
+    return PointSegmentDistance(a, c, d) <= kMeetTolerance || PointSegmentDistance(b, c, d) <= kMeetTolerance ||
+           PointSegmentDistance(c, a, b) <= kMeetTolerance || PointSegmentDistance(d, a, b) <= kMeetTolerance;
+}
+
+bool Finite(double v) { return std::isfinite(v); }
+bool Finite(Point p) { return Finite(p.x) && Finite(p.y); }
+
+bool AllFinite(const EntityInfo& e) {
+    auto path = [](const std::vector<Vertex>& v) {
+        return std::all_of(v.begin(), v.end(), [](const Vertex& p) { return Finite(p.x) && Finite(p.y) && Finite(p.bulge); });
+    };
+    auto loops = [&](const std::vector<inspect::Loop>& ls) {
+        return std::all_of(ls.begin(), ls.end(), [&](const inspect::Loop& l) { return path(l.vertices); });
+    };
+    auto segments = [](const std::vector<inspect::Segment>& s) {
+        return std::all_of(s.begin(), s.end(), [](const inspect::Segment& g) { return Finite(g.a) && Finite(g.b); });
+    };
+    switch (e.kind) {
+        case Kind::Polyline: return path(e.polyline.vertices);
+        case Kind::Arc:
+            return Finite(e.arc.center) && Finite(e.arc.radius) && Finite(e.arc.startAngle) && Finite(e.arc.endAngle) &&
+                   Finite(e.arc.startPoint) && Finite(e.arc.endPoint);
+        case Kind::Circle: return Finite(e.circle.center) && Finite(e.circle.radius);
+        case Kind::MText:
+        case Kind::Text:
+            return Finite(e.text.insertion) && Finite(e.text.topLeft) && Finite(e.text.width) &&
+                   Finite(e.text.height) && Finite(e.text.rotation) && Finite(e.text.boxHeight);
+        case Kind::Leader:
+            return std::all_of(e.leader.points.begin(), e.leader.points.end(), [](Point p) { return Finite(p); });
+        case Kind::Dimension: {
+            const auto& d = e.dimension;
+            bool ok = Finite(d.ext1) && Finite(d.ext2) && Finite(d.dimLine) && Finite(d.rotation) &&
+                      Finite(d.center) && Finite(d.chord) && Finite(d.farChord) && Finite(d.leaderLength) &&
+                      Finite(d.textPosition) && Finite(d.textMiddle) && Finite(d.textRotation) &&
+                      Finite(d.measurement) && segments(d.lines);
+            for (const auto& arrow : d.arrows)
+                ok = ok && std::all_of(arrow.begin(), arrow.end(), [](Point p) { return Finite(p); });
+            return ok;
+        }
+        case Kind::Hatch:
+            return Finite(e.hatch.angle) && Finite(e.hatch.scale) && Finite(e.hatch.spacing) && loops(e.hatch.loops) &&
+                   segments(e.hatch.lines);
+        case Kind::Region: return Finite(e.region.area) && loops(e.region.loops);
+    }
+    return true;
+}
+
+std::string TemplateName(int format) {
+    switch (format) {
+        case 4: return "a4.dxf";
+        case 3: return "a3.dxf";
+        case 1: return "a1.dxf";
+        case -1: return "spec.dxf";
+    }
+    return "";
+}
+
+}  // namespace
+
+Box PaperOfFormat(int format) {
+    switch (format) {
+        case 3: return {0, 0, 420, 297};
+        case 1: return {0, 0, 841, 594};
+        default: return {0, 0, 210, 297};  // 4 and the specification form
+    }
+}
+
+Box FrameOfFormat(int format) {
+    const Box paper = PaperOfFormat(format);
+    return {paper.minX + 20, paper.minY + 5, paper.maxX - 5, paper.maxY - 5};
+}
+
+std::vector<EntityInfo> DrawnEntities(const inspect::DocumentInfo& document, int format) {
+    static std::map<std::string, std::size_t> templateCounts;
+    const std::string path = TemplatesDir + TemplateName(format);
+    auto it = templateCounts.find(path);
+    if (it == templateCounts.end()) it = templateCounts.emplace(path, inspect::LoadDxfFile(path).entities.size()).first;
+    if (document.entities.size() < it->second) return {};
+    return {document.entities.begin() + static_cast<std::ptrdiff_t>(it->second), document.entities.end()};
+}
+
+Box ExtentOf(const EntityInfo& e) {
+    Extent x;
+    switch (e.kind) {
+        case Kind::Polyline: AddPathExtent(x, e.polyline.vertices, false); break;
+        case Kind::Arc:
+            AddArcExtent(x, e.arc.center, e.arc.radius, e.arc.startAngle, CcwSweep(e.arc.startAngle, e.arc.endAngle));
+            break;
+        case Kind::Circle:
+            x.Add(e.circle.center.x - e.circle.radius, e.circle.center.y - e.circle.radius);
+            x.Add(e.circle.center.x + e.circle.radius, e.circle.center.y + e.circle.radius);
+            break;
+        case Kind::MText:
+            AddTurnedRectangle(x, e.text.topLeft, e.text.width, e.text.boxHeight, e.text.rotation);
+            break;
+        case Kind::Text:
+            AddTurnedRectangle(x, {e.text.insertion.x, e.text.insertion.y + e.text.height},
+                               ShownLength(e.text.text) * e.text.height * kTextWidthFactor, e.text.height,
+                               e.text.rotation);
+            break;
+        case Kind::Leader:
+            for (Point p : e.leader.points) x.Add(p);
+            break;
+        case Kind::Dimension: {
+            const auto& d = e.dimension;
+            for (const auto& s : d.lines) {
+                x.Add(s.a);
+                x.Add(s.b);
+            }
+            for (const auto& arrow : d.arrows)
+                for (Point p : arrow) x.Add(p);
+            if (!d.shownText.empty()) {
+                const double w = ShownLength(d.shownText) * d.textHeight * kTextWidthFactor, h = d.textHeight;
+                const double c = std::cos(d.textRotation), s = std::sin(d.textRotation);
+                // The text's rectangle is centred on its middle and turned with the text.
+                const Point topLeft{d.textMiddle.x - (w / 2) * c - (h / 2) * s, d.textMiddle.y - (w / 2) * s + (h / 2) * c};
+                AddTurnedRectangle(x, topLeft, w, h, d.textRotation);
+            }
+            if (!x.any) {  // not generated yet: its definition points
+                for (Point p : {d.ext1, d.ext2, d.dimLine, d.textPosition}) x.Add(p);
+            }
+            break;
+        }
+        case Kind::Hatch:
+            for (const auto& loop : e.hatch.loops) AddPathExtent(x, loop.vertices, true);
+            for (const auto& s : e.hatch.lines) {
+                x.Add(s.a);
+                x.Add(s.b);
+            }
+            break;
+        case Kind::Region:
+            for (const auto& loop : e.region.loops) AddPathExtent(x, loop.vertices, true);
+            break;
+    }
+    if (!x.any) return {};
+    return x.box;
+}
+
+bool LoopIsSimple(const std::vector<Vertex>& vertices) {
+    const std::vector<Point> p = ChordPoints(OpenLoop(vertices));
+    const std::size_t n = p.size();
+    if (n < 3) return false;  // no area
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point a = p[i], b = p[(i + 1) % n];
+        // The edge must not run back along the one before it.
+        const Point before = p[(i + n - 1) % n];
+        const double ux = before.x - a.x, uy = before.y - a.y, vx = b.x - a.x, vy = b.y - a.y;
+        const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+        if (std::abs(ux * vy - uy * vx) <= 1e-12 * lu * lv && ux * vx + uy * vy > 0) return false;
+        for (std::size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1) continue;  // neighbours across the closing vertex
+            if (SegmentsMeet(a, b, p[j], p[(j + 1) % n])) return false;
+        }
+    }
+    return true;
+}
+
+std::string Describe(const EntityInfo& e) {
+    std::string text = std::string(inspect::KindName(e.kind)) + " #" + std::to_string(e.id);
+    const Box b = ExtentOf(e);
+    text += " spanning " + PointText(b.minX, b.minY) + " to " + PointText(b.maxX, b.maxY);
+    if (e.kind == Kind::MText || e.kind == Kind::Text) text += " \"" + e.text.text + "\"";
+    if (e.kind == Kind::Dimension) text += " \"" + e.dimension.shownText + "\"";
+    return text;
+}
+
+std::vector<std::string> NonFiniteValues(const std::vector<EntityInfo>& entities) {
+    std::vector<std::string> faults;
+    for (const auto& e : entities)
+        if (!AllFinite(e)) faults.push_back(std::string(inspect::KindName(e.kind)) + " #" + std::to_string(e.id) +
+                                            ": a value is not a finite number");
+    return faults;
+}
+
+std::vector<std::string> SelfCrossingOutlines(const std::vector<EntityInfo>& entities) {
+    std::vector<std::string> faults;
+    for (const auto& e : entities) {
+        if (!AllFinite(e)) continue;  // reported by NonFiniteValues
+        if (e.kind == Kind::Polyline) {
+            const auto& v = e.polyline.vertices;
+            const bool closed = v.size() >= 4 && v.front().x == v.back().x && v.front().y == v.back().y;
+            if (closed && !LoopIsSimple(v)) faults.push_back(Describe(e) + ": the closed outline crosses itself");
+        } else if (e.kind == Kind::Region) {
+            for (std::size_t i = 0; i < e.region.loops.size(); ++i)
+                if (!LoopIsSimple(e.region.loops[i].vertices))
+                    faults.push_back(Describe(e) + ": loop " + std::to_string(i) + " crosses itself");
+        }
+    }
+    return faults;
+}
+
+std::vector<std::string> UnsoundHatchBoundaries(const std::vector<EntityInfo>& entities) {
+    std::vector<std::string> faults;
+    for (const auto& e : entities) {
+        if (e.kind != Kind::Hatch || !AllFinite(e)) continue;
+        if (e.hatch.loops.size() != 1)
+            faults.push_back(Describe(e) + ": bounded by " + std::to_string(e.hatch.loops.size()) + " loops, not one");
+        else if (!LoopIsSimple(e.hatch.loops.front().vertices))
+            faults.push_back(Describe(e) + ": its boundary crosses itself");
+    }
+    return faults;
+}
+
+std::vector<std::string> OutsideFrame(const std::vector<EntityInfo>& entities, int format) {
+    std::vector<std::string> faults;
+    const Box f = FrameOfFormat(format);
+    for (const auto& e : entities) {
+        if (!AllFinite(e)) continue;
+        const Box b = ExtentOf(e);
+        if (b.minX < f.minX - kFrameTolerance || b.minY < f.minY - kFrameTolerance ||
+            b.maxX > f.maxX + kFrameTolerance || b.maxY > f.maxY + kFrameTolerance)
+            faults.push_back(Describe(e) + ": outside the frame " + PointText(f.minX, f.minY) + " to " +
+                             PointText(f.maxX, f.maxY));
+    }
+    return faults;
+}
+
+std::vector<std::string> SheetFaults(const std::vector<EntityInfo>& entities, int format) {
+    std::vector<std::string> faults = NonFiniteValues(entities);
+    for (auto&& more : {SelfCrossingOutlines(entities), UnsoundHatchBoundaries(entities), OutsideFrame(entities, format)})
+        faults.insert(faults.end(), more.begin(), more.end());
+    return faults;
+}
+
+::testing::AssertionResult SoundSheet(const std::vector<EntityInfo>& entities, int format) {
+    const std::vector<std::string> faults = SheetFaults(entities, format);
+    if (faults.empty()) return ::testing::AssertionSuccess();
+    auto failure = ::testing::AssertionFailure();
+    for (const auto& f : faults) failure << f << "\n";
+    return failure;
+}
+
+}  // namespace testsupport
