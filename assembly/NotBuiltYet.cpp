@@ -3,9 +3,5 @@
 #include "assembly/AssemblySheets.h"
 #include "parts/SheetProcedures.h"
 
-void DrawHandwheelSheet(_tag_DRAWINGPARAMS*) {}
-void DrawRodSheet(_tag_DRAWINGPARAMS*) {}
-void DrawClampBaseSheet(_tag_DRAWINGPARAMS*) {}
-void DrawClampPressingPartSheet(_tag_DRAWINGPARAMS*) {}
 void DrawAssemblySheet(_tag_DRAWINGPARAMS*) {}
 void FillSpecificationSheet(_tag_DRAWINGPARAMS*) {}

@@ -489,7 +489,7 @@ std::shared_ptr<Document> ParseDxf(std::string_view text, const std::string& nam
 
 std::shared_ptr<Document> LoadDxf(const std::string& path) {
     namespace fs = std::filesystem;
-    const fs::path file = fs::u8path(path);
+    const fs::path file = fs::path(path);
     std::error_code ec;
     if (!fs::exists(file, ec)) Fail("Файл «" + path + "» не найден");
     if (fs::is_directory(file, ec)) Fail("«" + path + "» — это папка, а не файл чертежа");

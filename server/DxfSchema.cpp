@@ -526,7 +526,8 @@ void ReadEdgePath(geo::Loop& loop, const std::vector<Tag>& tags, std::size_t& i)
             // (12/22, 13/23); they are not needed. A 97 followed by anything else is the path's
             // count of source objects.
             if (i + 2 < tags.size() && tags[i + 1].code == 97 && tags[i + 2].code == 11) {
-                const std::size_t fit = Count(tags[++i], tags.size() - i, "HATCH");
+                ++i;
+                const std::size_t fit = Count(tags[i], tags.size() - i, "HATCH");
                 for (std::size_t n = 0; n < fit; ++n) {
                     RealValue(Expect(tags, i, 11, "HATCH"));
                     RealValue(Expect(tags, i, 21, "HATCH"));

@@ -852,11 +852,11 @@ std::string WriteDxf(Document& doc) { return Writer(doc).Run(); }
 
 void SaveDxf(Document& doc, const std::string& path) {
     namespace fs = std::filesystem;
-    const fs::path target = fs::u8path(path);
+    const fs::path target = fs::path(path);
     std::error_code ec;
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     if (!fs::is_directory(folder, ec))
-        Fail("Не удалось сохранить чертёж «" + path + "»: папка «" + folder.u8string() + "» не существует");
+        Fail("Не удалось сохранить чертёж «" + path + "»: папка «" + folder.string() + "» не существует");
     if (fs::is_directory(target, ec))
         Fail("Не удалось сохранить чертёж «" + path + "»: под этим именем уже есть папка");
 
@@ -869,7 +869,7 @@ void SaveDxf(Document& doc, const std::string& path) {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) {
             const int err = errno;
-            Fail("Не удалось сохранить чертёж «" + path + "»: нет доступа на запись в папку «" + folder.u8string() +
+            Fail("Не удалось сохранить чертёж «" + path + "»: нет доступа на запись в папку «" + folder.string() +
                  "» (" + std::strerror(err) + ")");
         }
         out.write(text.data(), static_cast<std::streamsize>(text.size()));

@@ -13,7 +13,7 @@ using namespace detail;
 
 double Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 double Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
-double Length(Vec2 a) { return std::hypot(a.x, a.y); }
+double Length(Vec2 a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 double Distance(Vec2 a, Vec2 b) { return Length(b - a); }
 
 namespace {

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 #ifdef GEO_DEBUG
 #include <cstdio>
 #endif
@@ -94,12 +95,28 @@ struct Circle {
     double sag = 0.0;    // distance of a grid chord's middle from the circle
 };
 
+// The points k·2π/steps of the unit circle. Cached: the same few circles come back in every
+// boolean of a drawing, and sharing the table keeps equal circles' points bit for bit equal.
+const std::vector<Vec2>& UnitGrid(int steps) {
+    thread_local std::unordered_map<int, std::vector<Vec2>> cache;
+    auto it = cache.find(steps);
+    if (it != cache.end()) return it->second;
+    if (cache.size() >= 256) cache.clear();
+    std::vector<Vec2>& grid = cache[steps];
+    grid.resize(static_cast<std::size_t>(steps));
+    for (int k = 0; k < steps; ++k) grid[k] = {std::cos(k * kTwoPi / steps), std::sin(k * kTwoPi / steps)};
+    return grid;
+}
+
 struct Source {
     bool arc = false;
     Vec2 a, b;        // ends as given
     int circle = -1;  // arc: its circle
     double start = 0.0, sweep = 0.0;
 };
+
+struct GridPoint;
+using Range = std::pair<const GridPoint*, const GridPoint*>;
 
 struct GridPoint {
     cl::cInt x = 0, y = 0;
@@ -156,7 +173,7 @@ public:
     }
 
     // The input points at a grid point.
-    std::pair<const GridPoint*, const GridPoint*> At(const cl::IntPoint& p) const {
+    Range At(const cl::IntPoint& p) const {
         auto lo = std::lower_bound(points_.begin(), points_.end(), p,
                                    [](const GridPoint& g, const cl::IntPoint& k) { return KeyLess(g, k.X, k.Y); });
         auto hi = lo;
@@ -188,9 +205,10 @@ private:
         const Circle& c = circles[s.circle];
         const double slack = kGridTolerance / c.radius;  // no point next to an end
         const double a0 = s.start, a1 = s.start + s.sweep;
+        const std::vector<Vec2>& grid = UnitGrid(c.steps);
         auto add = [&](long k) {
             const long m = ((k % c.steps) + c.steps) % c.steps;
-            Put(path, Polar(c.center, c.radius, m * c.step), self, false);
+            Put(path, c.center + grid[m] * c.radius, self, false);
         };
         if (s.sweep > 0) {
             for (long k = static_cast<long>(std::floor((a0 + slack) / c.step)) + 1; k * c.step < a1 - slack; ++k) add(k);
@@ -264,11 +282,13 @@ public:
         const std::size_t n = path.size();
         std::vector<Vec2> pts(n);
         for (std::size_t i = 0; i < n; ++i) pts[i] = FromGrid(path[i]);
+        std::vector<Range> at(n);
+        for (std::size_t i = 0; i < n; ++i) at[i] = c_.At(path[i]);
         std::vector<Label> labels(n);
-        for (std::size_t i = 0; i < n; ++i) labels[i] = Classify(path, pts, i, (i + 1) % n);
+        for (std::size_t i = 0; i < n; ++i) labels[i] = Classify(at, pts, i, (i + 1) % n);
 #ifdef GEO_DEBUG
         for (std::size_t i = 0; i < n; ++i) {
-            const auto [g0, g1] = c_.At(path[i]);
+            const auto [g0, g1] = at[i];
             std::fprintf(stderr, "%zu %.7f %.7f label %d/%d srcs %d\n", i, pts[i].x, pts[i].y, int(labels[i].kind), labels[i].id, int(g1 - g0));
         }
 #endif
@@ -293,15 +313,17 @@ public:
             if (labels[i].kind != Label::Kind::Unknown)
                 while (done + len < n && labels[(i + len) % n] == labels[i]) ++len;
             const std::size_t j = (i + len) % n;
-            const Vec2 start = Junction(path, pts, labels, (i + n - 1) % n, i);
+            const Vec2 start = Junction(at, pts, labels, (i + n - 1) % n, i);
             if (labels[i].kind == Label::Kind::Arc) {
                 const Circle& circle = c_.circles[labels[i].id];
-                const Vec2 end = Junction(path, pts, labels, (j + n - 1) % n, j);
+                const Vec2 end = Junction(at, pts, labels, (j + n - 1) % n, j);
                 double approx = 0.0;
                 Vec2 prev = start;
                 for (std::size_t k = 1; k <= len; ++k) {
                     const Vec2 p = k == len ? end : pts[(i + k) % n];
-                    approx += std::atan2(Cross(prev - circle.center, p - circle.center), Dot(prev - circle.center, p - circle.center));
+                    // each edge turns by a small angle about the centre: tan is close enough to sum to the turns
+                    const double cr = Cross(prev - circle.center, p - circle.center), dt = Dot(prev - circle.center, p - circle.center);
+                    approx += dt > std::fabs(cr) ? cr / dt : std::atan2(cr, dt);
                     prev = p;
                 }
                 AppendArc(loop, circle, start, end, approx);
@@ -336,9 +358,9 @@ private:
         return true;
     }
 
-    Label Classify(const cl::Path& path, const std::vector<Vec2>& pts, std::size_t iu, std::size_t iv) const {
-        const auto [u0, u1] = c_.At(path[iu]);
-        const auto [v0, v1] = c_.At(path[iv]);
+    Label Classify(const std::vector<Range>& at, const std::vector<Vec2>& pts, std::size_t iu, std::size_t iv) const {
+        const auto [u0, u1] = at[iu];
+        const auto [v0, v1] = at[iv];
         // Both ends input points of one edge or of one circle.
         for (const GridPoint* a = u0; a != u1; ++a)
             for (const GridPoint* b = v0; b != v1; ++b)
@@ -371,10 +393,10 @@ private:
     }
 
     // Edges e1 = (.., vertex) and e2 = (vertex, ..) meet at `vertex` = the end of e1.
-    Vec2 Junction(const cl::Path& path, const std::vector<Vec2>& pts, const std::vector<Label>& labels, std::size_t e1,
+    Vec2 Junction(const std::vector<Range>& at, const std::vector<Vec2>& pts, const std::vector<Label>& labels, std::size_t e1,
                   std::size_t e2) const {
         const Vec2 w = pts[e2];
-        const auto [g0, g1] = c_.At(path[e2]);
+        const auto [g0, g1] = at[e2];
         for (const GridPoint* g = g0; g != g1; ++g)
             if (g->inputVertex) return g->exact;
         const Label& l1 = labels[e1];
@@ -421,12 +443,18 @@ private:
         for (int k = 1; k < pieces; ++k) loop.vertices.push_back({Polar(c.center, c.radius, a0 + k * sweep / pieces), bulge});
     }
 
-    static Loop FullCircle(const std::vector<Vec2>& pts, const Circle& c) {
-        double area = 0.0;
-        for (std::size_t i = 0; i < pts.size(); ++i) area += Cross(pts[i], pts[(i + 1) % pts.size()]);
+    // A loop all of whose edges lie on one circle: the whole circle when it winds once round the
+    // centre, otherwise a splinter between chords and the arc, which is no area at all.
+    static std::optional<Loop> FullCircle(const std::vector<Vec2>& pts, const Circle& c) {
+        double turn = 0.0;
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            const Vec2 a = pts[i] - c.center, b = pts[(i + 1) % pts.size()] - c.center;
+            turn += std::atan2(Cross(a, b), Dot(a, b));
+        }
+        if (std::fabs(turn) < kPi) return std::nullopt;
         const Vec2 start = ProjectOnCircle(pts[0], c);
         Loop loop;
-        AppendSweep(loop, c, start, AngleOf(start - c.center), area > 0 ? kTwoPi : -kTwoPi);
+        AppendSweep(loop, c, start, AngleOf(start - c.center), turn > 0 ? kTwoPi : -kTwoPi);
         return loop;
     }
 
@@ -481,7 +509,8 @@ bool IsSliver(const cl::Path& p) {
     for (std::size_t i = 0; i < p.size(); ++i) {
         const cl::IntPoint& a = p[i];
         const cl::IntPoint& b = p[(i + 1) % p.size()];
-        perimeter += std::hypot(static_cast<double>(b.X - a.X), static_cast<double>(b.Y - a.Y));
+        const double dx = static_cast<double>(b.X - a.X), dy = static_cast<double>(b.Y - a.Y);
+        perimeter += std::sqrt(dx * dx + dy * dy);
     }
     return std::fabs(cl::Area(p)) < kSliverWidth * kClipperScale * perimeter;
 }

@@ -33,9 +33,10 @@ constexpr double kSameCircleTolerance = 1e-6;
 // cross at half a degree that is 0.1 mm, so the reach is generous.
 constexpr double kIntersectionSnap = 1.0;
 
-// A piece of a boolean's result whose mean width (area / perimeter) is below this is a sliver
-// left by coordinates that differ only by the grid rounding, not a feature: it is dropped.
-constexpr double kSliverWidth = 1e-5;
+// A piece of a boolean's result whose mean width (area / perimeter) is below this is a sliver, not
+// a feature: where two operands share an arc, an arc's end point (on the circle) can stand out of
+// the other operand's chord by up to kChordError, leaving a splinter a third as wide on average.
+constexpr double kSliverWidth = 0.5 * kChordError;
 
 // Hatch segments shorter than this are not drawn: a pattern line that only grazes a corner.
 constexpr double kHatchMinSegment = 1e-9;

@@ -1,0 +1,86 @@
+#include "server/AppState.h"
+
+#include <algorithm>
+#include <new>
+
+#include "server/geometry/Geometry.h"
+
+namespace drawsrv {
+
+namespace {
+// Closed documents kept for inspection beyond the open ones; the oldest are forgotten first.
+constexpr std::size_t kKeptClosedDocuments = 512;
+// The journal keeps at most this many records; the older half goes when it is full.
+constexpr std::size_t kJournalLimit = 1u << 20;
+}  // namespace
+
+AppState& State() {
+    static AppState state;
+    return state;
+}
+
+void AddDocument(const std::shared_ptr<Document>& doc) {
+    AppState& s = State();
+    doc->open = true;
+    s.documents.push_back(doc);
+    s.active = doc;
+}
+
+void CloseDocument(const std::shared_ptr<Document>& doc) {
+    AppState& s = State();
+    doc->open = false;
+    if (s.active == doc) {
+        s.active.reset();
+        for (auto it = s.documents.rbegin(); it != s.documents.rend(); ++it)
+            if ((*it)->open) {
+                s.active = *it;
+                break;
+            }
+    }
+    std::size_t closed = 0;
+    for (const auto& d : s.documents) closed += d->open ? 0 : 1;
+    if (closed > kKeptClosedDocuments) {
+        std::size_t drop = closed - kKeptClosedDocuments;
+        std::erase_if(s.documents, [&](const std::shared_ptr<Document>& d) {
+            if (drop == 0 || d->open) return false;
+            --drop;
+            return true;
+        });
+    }
+}
+
+void ShutDownApplication() {
+    AppState& s = State();
+    for (const auto& d : s.documents) d->open = false;
+    s.active.reset();
+    s.application.Reset();
+    ++s.generation;
+}
+
+void AppendJournal(std::string record) {
+    AppState& s = State();
+    if (s.journal.size() >= kJournalLimit)
+        s.journal.erase(s.journal.begin(), s.journal.begin() + static_cast<std::ptrdiff_t>(kJournalLimit / 2));
+    s.journal.push_back(std::move(record));
+}
+
+HRESULT ReportCurrentException() noexcept {
+    static const std::wstring source = L"AutoCAD.Application";
+    try {
+        throw;
+    } catch (const ServerError& e) {
+        return ReportComError(e.Code(), Utf8ToWide(e.what()), source);
+    } catch (const geo::GeometryError& e) {
+        return ReportComError(E_FAIL, Utf8ToWide(e.what()), source);
+    } catch (const std::bad_alloc&) {
+        return ReportComError(E_OUTOFMEMORY, L"Недостаточно памяти для выполнения операции", source);
+    } catch (const std::exception& e) {
+        return ReportComError(E_FAIL, L"Внутренняя ошибка сервера чертежей: " + Utf8ToWide(e.what()), source);
+    } catch (...) {
+        return ReportComError(E_UNEXPECTED, L"Внутренняя ошибка сервера чертежей", source);
+    }
+}
+
+std::string JournalNumber(double v) { return FormatNumber(v); }
+
+}  // namespace drawsrv

@@ -1,0 +1,77 @@
+// The running drawing application: its documents (open and closed), the active one, the call
+// journal, and the one place where a failure inside a member becomes an HRESULT and an error
+// object.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "acad/AutoCAD_TLB.h"
+#include "server/Model.h"
+#include "server/ServerError.h"
+
+namespace drawsrv {
+
+struct AppState {
+    // Objects handed out belong to one generation; Quit and a reset start a new one, after which
+    // every older object refuses its calls.
+    unsigned generation = 1;
+    ComPtr<IAcadApplication> application;  // the running application, as CoCreateInstance gives it
+    bool visible = true;
+    // Every document in creation order, the open ones and the last closed ones (kept for
+    // inspection; the oldest closed ones are forgotten beyond a bound).
+    std::vector<std::shared_ptr<Document>> documents;
+    std::shared_ptr<Document> active;
+    // System variables of the application itself (SDI, FILEDIA, CMDECHO).
+    std::map<std::string, std::string> variables;
+    int callDepth = 0;
+    std::vector<std::string> journal;
+};
+
+AppState& State();
+
+// The document joins the application and becomes the active one.
+void AddDocument(const std::shared_ptr<Document>& doc);
+// Closes the document (nothing is saved); the most recent open document becomes active.
+void CloseDocument(const std::shared_ptr<Document>& doc);
+// Closes every document, forgets the application; objects of the old generation stop working.
+void ShutDownApplication();
+
+void AppendJournal(std::string record);
+
+// The HRESULT of the exception being handled, with its error object left for the caller.
+HRESULT ReportCurrentException() noexcept;
+
+// Runs one automation member: journals it, counts it as a call in progress, and turns a
+// failure into an HRESULT with an error object.
+template <class F>
+HRESULT Call(std::string record, F&& body) noexcept {
+    AppState& s = State();
+    try {
+        AppendJournal(std::move(record));
+    } catch (...) {
+        return ReportCurrentException();
+    }
+    ++s.callDepth;
+    HRESULT hr = S_OK;
+    try {
+        body();
+    } catch (...) {
+        hr = ReportCurrentException();
+    }
+    --s.callDepth;
+    return hr;
+}
+
+// Refuses a null out-argument.
+template <class T>
+void NeedOut(T* out) {
+    if (!out) throw ServerError("Не задан адрес для результата вызова", E_POINTER);
+}
+
+// A member's key argument for the journal.
+std::string JournalNumber(double v);
+
+}  // namespace drawsrv

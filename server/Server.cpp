@@ -1,0 +1,11 @@
+#include "server/Server.h"
+
+#include "acad/AutoCAD_TLB.h"
+#include "server/ComObjects.h"
+
+void RegisterDrawingServer() {
+    CoRegisterClass(AcadProgId, CLSID_AcadApplication,
+                    [](REFIID riid, void** ppv) { return drawsrv::CreateApplication(riid, ppv); });
+}
+
+void UnregisterDrawingServer() { CoUnregisterClass(AcadProgId); }
