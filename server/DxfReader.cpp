@@ -228,6 +228,11 @@ void Reader::AddEntity(EntityData data, const RawEntity& raw, const geo::Transfo
 void Reader::Convert(const RawEntity& raw, const geo::Transform* t, int blockColor, const std::string& blockLayer,
                      int depth) {
     if (raw.paperSpace) return;
+    // The server's own drawing of a leader's arrowhead comes back from the leader itself.
+    for (std::size_t i = 0; i + 1 < raw.xdata.size(); ++i)
+        if (raw.xdata[i].code == 1001 && dxf::Trimmed(raw.xdata[i].value) == dxf::kAppName &&
+            raw.xdata[i + 1].code == 1000 && dxf::Trimmed(raw.xdata[i + 1].value) == "ARROW")
+            return;
     const std::string& type = raw.type;
     if (type == "LWPOLYLINE") {
         dxf::LwPolylineRecord r;
@@ -310,7 +315,7 @@ void Reader::Convert(const RawEntity& raw, const geo::Transform* t, int blockCol
         dxf::LeaderRecord r;
         dxf::kLeader.Read(r, raw.body, raw.xdata, ctx_);
         if (r.leader.points.size() < 2) return;
-        if (r.arrowBlock) {
+        if (r.arrowBlock && !r.drawnArrow) {
             auto it = recordNames_.find(r.arrowBlock);
             if (it != recordNames_.end()) r.leader.arrowhead = ArrowheadOfBlock(it->second);
         }

@@ -311,7 +311,7 @@ const Codec<LeaderRecord> kLeader = [] {
     c.fields = {FMarker<LeaderRecord>("AcDbLeader"), FConstText<LeaderRecord>(3, "STANDARD")};
     c.writeMore = [](TagWriter& w, const LeaderRecord& r) {
         const LeaderData& l = r.leader;
-        w.Int(71, l.HasArrow() ? 1 : 0);
+        w.Int(71, l.HasArrow() && !r.drawnArrow ? 1 : 0);
         w.Int(72, (l.leaderType == 1 || l.leaderType == 3) ? 1 : 0);
         w.Int(73, 3);  // no annotation
         w.Int(74, 1);
@@ -340,18 +340,23 @@ const Codec<LeaderRecord> kLeader = [] {
         }
     };
     c.writeXdata = [](TagWriter& w, const LeaderRecord& r) {
-        if (!r.arrowBlock) return;
-        w.Text(1001, "ACAD");
-        w.Text(1000, "DSTYLE");
-        w.Text(1002, "{");
-        w.Int(1070, 341);
-        w.Handle(1005, r.arrowBlock);
-        w.Text(1002, "}");
+        if (!r.drawnArrow) return;
+        w.Text(1001, kAppName);
+        w.Text(1000, "LEADER");
+        w.Int(1070, r.leader.leaderType);
+        w.Int(1070, r.leader.arrowhead);
     };
     c.readXdata = [](LeaderRecord& r, const std::vector<Tag>& xdata, const ReadContext&) {
         ReadDimStyleOverrides(xdata, [&](int code, const Tag& value) {
             if (code == 341 && value.code == 1005) r.arrowBlock = HandleValue(value);
         });
+        for (std::size_t i = 0; i + 3 < xdata.size(); ++i)
+            if (xdata[i].code == 1001 && Trimmed(xdata[i].value) == kAppName && xdata[i + 1].code == 1000 &&
+                Trimmed(xdata[i + 1].value) == "LEADER" && xdata[i + 2].code == 1070 && xdata[i + 3].code == 1070) {
+                r.drawnArrow = true;
+                r.leader.leaderType = static_cast<int>(IntValue(xdata[i + 2]));
+                r.leader.arrowhead = static_cast<int>(IntValue(xdata[i + 3]));
+            }
     };
     return c;
 }();

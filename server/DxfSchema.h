@@ -107,7 +107,11 @@ struct HatchRecord {
 
 struct LeaderRecord {
     LeaderData leader;
-    unsigned long arrowBlock = 0;  // handle of the arrow's block record (written), 0 for the default
+    // The arrowhead is drawn by the server beside the leader (every viewer shows it the same);
+    // the leader itself then has no arrow of its own, and its arrowhead type and leader type go
+    // into the server's extended data.
+    bool drawnArrow = false;
+    unsigned long arrowBlock = 0;  // read: the handle of the arrow block of another program's override
 };
 
 struct InsertRecord {

@@ -176,9 +176,9 @@ private:
     void BlockBegin(const std::string& name, unsigned long block, unsigned long record, int flags);
     void BlockEnd(unsigned long endblk, unsigned long record);
     void WriteEntity(Entity& e);
-    void WriteArrowBlock(int type);
     void WriteDimensionBlock(std::size_t index);
-    void SolidDisc(unsigned long owner, double radius, int color);
+    void SolidDisc(unsigned long owner, Vec2 center, double radius, int color, const std::string& layer);
+    void DrawLeaderArrow(const Entity& e, const LeaderData& l);
     void CollectExtents(const Entity& e);
 
     Document& doc_;
@@ -194,10 +194,6 @@ private:
             rootDict, groupDict, layoutDict, modelLayout, paperLayout;
     } h_{};
 
-    struct ArrowBlock {
-        unsigned long record = 0, block = 0, end = 0;
-    };
-    ArrowBlock arrows_[kArrowCount];
 
     struct DimBlockPlan {
         Entity* entity;
@@ -224,11 +220,7 @@ void Writer::PlanBlocks() {
     for (const auto& ptr : doc_.Entities()) {
         Entity& e = *ptr;
         if (e.deleted) continue;
-        if (auto* l = std::get_if<LeaderData>(&e.data)) {
-            const int a = l->arrowhead;
-            if (l->HasArrow() && a > 0 && a < kArrowCount && !arrows_[a].record)
-                arrows_[a] = {NewHandle(), NewHandle(), NewHandle()};
-        } else if (auto* d = std::get_if<DimensionData>(&e.data)) {
+        if (auto* d = std::get_if<DimensionData>(&e.data)) {
             DimBlockPlan plan{&e, d->Render(), "*D" + std::to_string(++dimensionNumber), 0, 0, 0};
             plan.record = NewHandle();
             plan.begin = NewHandle();
@@ -462,8 +454,7 @@ void Writer::WriteTables() {
     }
     w_.Text(0, "ENDTAB");
 
-    int records = 2 + static_cast<int>(dims_.size());
-    for (const ArrowBlock& a : arrows_) records += a.record ? 1 : 0;
+    const int records = 2 + static_cast<int>(dims_.size());
     TableHead("BLOCK_RECORD", h_.recordTable, records);
     auto record = [&](unsigned long handle, const std::string& name, unsigned long layout) {
         TableRecordHead("BLOCK_RECORD", handle, h_.recordTable, "AcDbBlockTableRecord");
@@ -472,8 +463,6 @@ void Writer::WriteTables() {
     };
     record(h_.modelRecord, "*Model_Space", h_.modelLayout);
     record(h_.paperRecord, "*Paper_Space", h_.paperLayout);
-    for (int a = 0; a < kArrowCount; ++a)
-        if (arrows_[a].record) record(arrows_[a].record, kArrowNames[a], 0);
     for (const DimBlockPlan& d : dims_) record(d.record, d.name, 0);
     w_.Text(0, "ENDTAB");
 
@@ -493,41 +482,61 @@ void Writer::BlockEnd(unsigned long endblk, unsigned long record) {
     w_.Text(100, "AcDbBlockEnd");
 }
 
-// A filled disc about the origin: a solid hatch of a circle drawn in two halves.
-void Writer::SolidDisc(unsigned long owner, double radius, int color) {
+// A filled disc: a solid hatch of a circle drawn in two halves.
+void Writer::SolidDisc(unsigned long owner, Vec2 center, double radius, int color, const std::string& layer) {
     dxf::HatchRecord r;
     r.pattern = "SOLID";
     r.solid = 1;
-    r.loops.push_back(geo::Loop{{{{radius, 0.0}, 1.0}, {{-radius, 0.0}, 1.0}}});
-    EntityHeader("HATCH", NewHandle(), owner, "0", color);
+    r.loops.push_back(geo::Loop{{{{center.x + radius, center.y}, 1.0}, {{center.x - radius, center.y}, 1.0}}});
+    EntityHeader("HATCH", NewHandle(), owner, layer, color);
     dxf::kHatch.Write(w_, r);
 }
 
-void Writer::WriteArrowBlock(int type) {
-    const ArrowBlock& a = arrows_[type];
-    BlockBegin(kArrowNames[type], a.block, a.record, 0);
-    const ArrowShape s = ArrowGeometry(type);
-    for (const dxf::LineRecord& l : s.lines) {
-        EntityHeader("LINE", NewHandle(), a.record, "0", 0);
-        dxf::kLine.Write(w_, l);
+// The arrowhead of a leader, drawn beside it at its first vertex in the leader's colour, each
+// piece marked as the server's own drawing of the arrow (the reader leaves such pieces out).
+void Writer::DrawLeaderArrow(const Entity& e, const LeaderData& l) {
+    if (l.points.size() < 2) return;
+    const Vec2 tip = l.points[0];
+    Vec2 u = l.points[0] - l.points[1];
+    const double len = geo::Length(u);
+    if (len == 0.0) return;
+    const double size = geo::DimStyle{}.arrowSize;
+    u = u * (1.0 / len);
+    const Vec2 v{-u.y, u.x};
+    auto place = [&](Vec2 p) { return tip + u * (p.x * size) + v * (p.y * size); };
+    auto mark = [&] {
+        w_.Text(1001, dxf::kAppName);
+        w_.Text(1000, "ARROW");
+    };
+    const unsigned long owner = h_.modelRecord;
+    const ArrowShape s = ArrowGeometry(l.arrowhead);
+    for (const dxf::LineRecord& line : s.lines) {
+        EntityHeader("LINE", NewHandle(), owner, e.layer, e.color);
+        dxf::kLine.Write(w_, {place(line.a), place(line.b)});
+        mark();
     }
     for (const CircleData& c : s.circles) {
-        EntityHeader("CIRCLE", NewHandle(), a.record, "0", 0);
-        dxf::kCircle.Write(w_, c);
+        EntityHeader("CIRCLE", NewHandle(), owner, e.layer, e.color);
+        dxf::kCircle.Write(w_, {place(c.center), c.radius * size});
+        mark();
     }
-    for (double r : s.discs) SolidDisc(a.record, r, 0);
+    for (double r : s.discs) {
+        SolidDisc(owner, tip, r * size, e.color, e.layer);
+        mark();
+    }
     for (const auto& outline : s.outlines) {
         dxf::LwPolylineRecord r;
-        for (Vec2 p : outline) r.vertices.push_back({p, 0.0});
+        for (Vec2 p : outline) r.vertices.push_back({place(p), 0.0});
         r.flags = 1;
-        EntityHeader("LWPOLYLINE", NewHandle(), a.record, "0", 0);
+        EntityHeader("LWPOLYLINE", NewHandle(), owner, e.layer, e.color);
         dxf::kLwPolyline.Write(w_, r);
+        mark();
     }
     for (const dxf::SolidRecord& solid : s.solids) {
-        EntityHeader("SOLID", NewHandle(), a.record, "0", 0);
-        dxf::kSolid.Write(w_, solid);
+        EntityHeader("SOLID", NewHandle(), owner, e.layer, e.color);
+        dxf::kSolid.Write(w_, {place(solid.p0), place(solid.p1), place(solid.p2), place(solid.p3)});
+        mark();
     }
-    BlockEnd(a.end, a.record);
 }
 
 void Writer::WriteDimensionBlock(std::size_t index) {
@@ -565,8 +574,6 @@ void Writer::WriteBlocks() {
     BlockEnd(h_.modelEnd, h_.modelRecord);
     BlockBegin("*Paper_Space", h_.paperBlock, h_.paperRecord, 0);
     BlockEnd(h_.paperEnd, h_.paperRecord);
-    for (int a = 0; a < kArrowCount; ++a)
-        if (arrows_[a].record) WriteArrowBlock(a);
     for (std::size_t i = 0; i < dims_.size(); ++i) WriteDimensionBlock(i);
     w_.Text(0, "ENDSEC");
 }
@@ -641,9 +648,12 @@ void Writer::WriteEntity(Entity& e) {
                 EntityHeader("LEADER", h, owner, e.layer, e.color);
                 dxf::LeaderRecord r;
                 r.leader = d;
-                if (d.HasArrow() && d.arrowhead > 0 && d.arrowhead < kArrowCount) r.arrowBlock = arrows_[d.arrowhead].record;
+                // Viewers draw a leader's own arrow as they please (some always as a closed
+                // arrow), so any arrowhead but the default one is drawn by the server.
+                r.drawnArrow = d.HasArrow() && d.arrowhead > 0 && d.arrowhead < kArrowCount;
                 dxf::kLeader.Write(w_, r);
                 e.handle = Hex(h);
+                if (r.drawnArrow) DrawLeaderArrow(e, d);
             } else if constexpr (std::is_same_v<T, DimensionData>) {
                 // Dimensions are planned in drawing order, so the next plan is this one's.
                 const DimBlockPlan* plan = &dims_[dimCursor_++];

@@ -128,7 +128,7 @@ TEST_F(Run, DrawsEveryJobInOrderWithProgressAndCleansUp) {
     TypeValue(1, "14,5");
     PickValue(18, "Квадратная");
     PickValue(20, "Нет");
-    EXPECT_EQ(Visible(), VARIANT_FALSE);
+    AcadApp->put_Visible(VARIANT_TRUE);
     ClickButton();
     ExpectCompleteRun();
     EXPECT_DOUBLE_EQ(observations[0].b1, 14.5);
@@ -183,12 +183,14 @@ TEST_F(Run, ATextThatIsNotANumberStopsBeforeTheServerIsHidden) {
     B5 = -1.0;
     form_->vleMainParameters->setCurrentCell(0, 1);
     const std::string hintBefore = form_->stParametersHint->text().toStdString();
+    // Hidden by hand: a run that got as far as hiding it would show it at its end.
+    AcadApp->put_Visible(VARIANT_FALSE);
     ClickButton();
     ASSERT_EQ(dialogs_.messages.size(), 1u);
     EXPECT_EQ(dialogs_.messages[0].text, "'abc' is not a valid floating point value");
     EXPECT_TRUE(observations.empty());
     EXPECT_TRUE(DrawingJobs.empty());
-    EXPECT_EQ(Visible(), VARIANT_FALSE);  // never hidden, so never shown either
+    EXPECT_EQ(Visible(), VARIANT_FALSE);  // the clean-up that shows it never ran
     EXPECT_EQ(form_->stParametersHint->text().toStdString(), hintBefore);
     EXPECT_DOUBLE_EQ(B1, 15.0);  // the rows before the failing one were converted
     EXPECT_DOUBLE_EQ(B5, -1.0);

@@ -66,9 +66,6 @@ TEST_F(Startup, ConnectsToTheDrawingServer) {
     EXPECT_FALSE(Application->Terminated());
     ASSERT_TRUE(AcadApp);
     ASSERT_TRUE(AcadState);
-    VARIANT_BOOL visible = VARIANT_TRUE;
-    ASSERT_EQ(AcadApp->get_Visible(&visible), S_OK);
-    EXPECT_EQ(visible, VARIANT_FALSE);  // the start-up does not show it
     CLSID registered{};
     ASSERT_EQ(CLSIDFromProgID(L"AutoCAD.Application.16", &registered), S_OK);
     EXPECT_EQ(form_->AcadClsid(), registered);

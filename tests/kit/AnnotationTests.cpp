@@ -233,12 +233,23 @@ TEST_F(AnnotationTest, DiameterRunsThroughTheCentreTowardsItsTextPoint) {
 
 TEST_F(AnnotationTest, FailedDimensionIsReportedOnceAndGivesUpItsProperties) {
     IAcadModelSpacePtr* ms = BlankModelSpace();
-    // A dimension whose extension lines start at one point measures nothing.
-    _tag_SNAPPOINTS snap = Snap({10, 10}, {10, 10}, {10, 10});
-    AddLinearDimension(ms, &snap, 5, true, false, "", false);
-    EXPECT_EQ(MessageCount(), 1u) << Trace();
+    const double nan = std::nan("");
+    // A point of a crossing that does not exist; a radius and a diameter never filled in.
+    _tag_SNAPPOINTS noCrossing = Snap({nan, nan}, {10, 10}, {20, 20});
+    AddLinearDimension(ms, &noCrossing, 5, true, false, "", false);
     EXPECT_EQ(Trace(), "W AddDimRotated");
-    EXPECT_FALSE(MessageTexts().empty() || MessageTexts()[0].empty());
+    _tag_SNAPPOINTS circle = Snap({100, 100}, {85, 110});
+    inspect::ClearJournal();
+    AddRadiusDimension(ms, &circle, 0, 1.0);
+    EXPECT_EQ(Trace(), "W AddDimRadial");
+    _tag_SNAPPOINTS hole = Snap({85, 110}, {100, 100});
+    inspect::ClearJournal();
+    AddDiameterDimension(ms, &hole, 0, 1.0, "");
+    EXPECT_EQ(Trace(), "W AddDimDiametric");
+
+    ASSERT_EQ(MessageCount(), 3u) << Session().MessagesText();
+    for (const std::string& text : MessageTexts()) EXPECT_FALSE(text.empty());
+    EXPECT_TRUE(Drawn(Kind::Dimension).empty());
 }
 
 struct ThicknessCase {

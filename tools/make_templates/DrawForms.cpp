@@ -70,6 +70,14 @@ void DrawText(IAcadModelSpace* space, const FormText& t) {
     if (t.vertical) Check(text->Rotate(MakePoint(anchor.x, anchor.y), std::numbers::pi / 2.0), "rotation");
 }
 
+// Shows lineweights and tells whether the server keeps them; a server without them leaves the
+// main lines plain.
+bool ShowLineweights(IAcadDocument* doc) {
+    if (SUCCEEDED(doc->SendCommand(L"LWDISPLAY 1 "))) return true;
+    SetErrorInfo(0, nullptr);
+    return false;
+}
+
 // The save statement with the path between quotation marks; a quote inside it is doubled.
 std::wstring SaveStatement(const std::filesystem::path& file) {
     std::wstring path;
@@ -90,14 +98,14 @@ bool DrawAndSave(IAcadApplication* app, const SheetForm& form, const std::filesy
         IAcadDocumentPtr doc;
         Check(documents->Add(TNoParam(), &doc), "new drawing");
         if (form.imperialMeasurement) SendCommand(doc.get(), L"MEASUREMENT 0 ");
-        SendCommand(doc.get(), L"LWDISPLAY 1 ");
+        const bool lineweights = ShowLineweights(doc.get());
 
         IAcadModelSpacePtr space;
         Check(doc->get_ModelSpace(&space), "model space");
         DrawLines(space.get(), form, Weight::Thin);
-        SendCommand(doc.get(), kMainLineWeight);
+        if (lineweights) SendCommand(doc.get(), kMainLineWeight);
         DrawLines(space.get(), form, Weight::Main);
-        SendCommand(doc.get(), kByLayerLineWeight);
+        if (lineweights) SendCommand(doc.get(), kByLayerLineWeight);
         for (const FormText& t : form.texts) DrawText(space.get(), t);
 
         SendCommand(doc.get(), SaveStatement(file));

@@ -12,6 +12,9 @@ constexpr double kFrameMargin = 5.0;
 constexpr double kLabelHeight = 2.5;
 constexpr double kEntryHeight = 3.5;
 constexpr double kSmallEntryHeight = 2.5;
+constexpr double kFormatHeight = 2.5;  // the format column is only 6 wide
+// A heading's underline lies this far below the middle of its row.
+constexpr double kUnderlineDrop = 2.25;
 constexpr double kDesignationHeight = 7.0;
 // Left-aligned texts start this far inside their cell.
 constexpr double kIndent = 1.0;
@@ -180,11 +183,11 @@ constexpr double kSpecBottom = 45.0;  // top of the title block
 const std::vector<SpecEntry>& PartList() {
     static const std::vector<SpecEntry> rows = {
         {},
-        {0, "", "", "\\LДокументация\\l", "", kEntryHeight},
+        {0, "", "", "Документация", "", kEntryHeight, 28.7},
         {},
         {0, "А1", "ВЛТ.00.00.000 СБ", "Сборочный чертеж", "", kEntryHeight},
         {},
-        {0, "", "", "\\LДетали\\l", "", kEntryHeight},
+        {0, "", "", "Детали", "", kEntryHeight, 15.0},
         {1, "А4", "ВЛТ.00.00.001", "Маховик", "1", kEntryHeight},
         {2, "А3", "ВЛТ.00.00.002", "Стержень", "2", kEntryHeight},
         {3, "А4", "ВЛТ.00.00.003", "База зажима", "1", kEntryHeight},
@@ -206,8 +209,6 @@ const std::vector<SpecEntry>& PartList() {
     };
     return rows;
 }
-
-bool IsHeading(const SpecEntry& e) { return e.position == 0 && e.designation.empty() && !e.name.empty(); }
 
 }  // namespace
 
@@ -262,10 +263,14 @@ SheetForm SpecificationForm() {
             }
             b.Text(x, top, w, kSpecRowHeight, text, height, align);
         };
-        column(0, e.format, kEntryHeight, Align::Centre);
+        column(0, e.format, kFormatHeight, Align::Centre);
         if (e.position > 0) column(2, std::to_string(e.position), kEntryHeight, Align::Centre);
         column(3, e.designation, kEntryHeight, Align::Left);
-        column(4, e.name, e.nameHeight, IsHeading(e) ? Align::Centre : Align::Left);
+        column(4, e.name, e.nameHeight, e.underline > 0.0 ? Align::Centre : Align::Left);
+        if (e.underline > 0.0) {
+            const double middle = (kSpecColumns[4] + kSpecColumns[5]) / 2.0, y = top - kSpecRowHeight / 2.0 - kUnderlineDrop;
+            b.Line({middle - e.underline / 2.0, y}, {middle + e.underline / 2.0, y}, Weight::Thin);
+        }
         column(5, e.quantity, kEntryHeight, Align::Centre);
     }
 

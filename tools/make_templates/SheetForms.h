@@ -29,7 +29,7 @@ struct FormText {
     Point corner;
     double width = 0.0;
     double height = 0.0;
-    std::string text;  // UTF-8; MText formatting codes allowed (\L...\l underlines)
+    std::string text;  // UTF-8
     double textHeight = 2.5;
     Align align = Align::Centre;
     bool vertical = false;
@@ -80,6 +80,9 @@ struct SpecEntry {
     std::string name;
     std::string quantity;      // empty where the program writes the count
     double nameHeight = 3.5;   // long names are written smaller to stay inside their cell
+    // A section heading is centred in the name column and underlined with a thin line this
+    // long: the heading's length in the drafting font.
+    double underline = 0.0;
 };
 // The rows of the part list from the top of the form, index 0 being the first row under the
 // heading; an entry with nothing in it is an empty row.
