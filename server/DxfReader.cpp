@@ -19,8 +19,11 @@ namespace {
 
 using dxf::Tag;
 
-// Nested block references deeper than this are not followed (a block that refers to itself).
+// Nested block references deeper than this are not followed.
 constexpr int kMaxBlockDepth = 16;
+// A file whose block references would make more entities than this is refused (blocks that
+// refer to other blocks many times over would otherwise multiply without end).
+constexpr std::size_t kMaxEntities = 2'000'000;
 // A file larger than this is not read into memory.
 constexpr std::uintmax_t kMaxFileSize = std::uintmax_t{1} << 30;
 
@@ -74,6 +77,8 @@ private:
     std::unordered_map<unsigned long, std::string> recordNames_;
     std::map<std::string, std::pair<geo::Vec2, std::vector<RawEntity>>> blocks_;
     std::map<long, std::shared_ptr<Entity>> regions_;
+    std::vector<std::string> expanding_;  // the blocks being drawn, outermost first
+    std::size_t added_ = 0;
 };
 
 std::size_t Reader::EntityEnd(std::size_t i) const {
@@ -214,6 +219,7 @@ void Reader::SkipSection(std::size_t& i) {
 
 void Reader::AddEntity(EntityData data, const RawEntity& raw, const geo::Transform* t, int blockColor,
                        const std::string& blockLayer) {
+    if (++added_ > kMaxEntities) Fail("в чертеже слишком много объектов (вложенные блоки)");
     if (t) TransformEntity(data, *t);
     int color = raw.color;
     std::string layer = raw.layer;
@@ -353,12 +359,15 @@ void Reader::Convert(const RawEntity& raw, const geo::Transform* t, int blockCol
             d.chord = r.p15;
             d.leaderLength = r.leaderLength;
         }
+        if (r.hasGiven) {
+            d.textPosition = r.givenText;
+            if (d.kind == DimKind::Rotated) d.dimLine = r.givenDimLine;
+        }
         if (!d.textMoved) d.textPosition = d.DefaultTextPosition();
         AddEntity(std::move(d), raw, t, blockColor, blockLayer);
     } else if (type == "HATCH") {
         dxf::HatchRecord r;
         dxf::kHatch.Read(r, raw.body, raw.xdata, ctx_);
-        if (r.loops.empty()) return;
         HatchData h;
         h.pattern = r.pattern;
         h.patternType = r.patternType;
@@ -383,18 +392,23 @@ void Reader::Convert(const RawEntity& raw, const geo::Transform* t, int blockCol
                 h.customPattern = std::move(r.patternLines);
             }
         }
-        try {
-            doc_->EvaluateHatch(h);
-        } catch (const std::exception&) {
-            h.evaluated = false;  // a boundary the pattern cannot be computed in; kept as read
+        if (!h.loops.empty()) {
+            try {
+                doc_->EvaluateHatch(h);
+            } catch (const std::exception&) {
+                h.evaluated = false;  // a boundary the pattern cannot be computed in; kept as read
+            }
         }
         AddEntity(std::move(h), raw, t, blockColor, blockLayer);
     } else if (type == "INSERT") {
         if (depth >= kMaxBlockDepth) return;
         dxf::InsertRecord r;
         dxf::kInsert.Read(r, raw.body, raw.xdata, ctx_);
-        auto it = blocks_.find(Upper(r.block));
+        const std::string name = Upper(r.block);
+        auto it = blocks_.find(name);
         if (it == blocks_.end()) return;
+        for (const std::string& outer : expanding_)
+            if (outer == name) return;  // a block that contains itself
         // Block references are drawn as their entities, placed by the reference. A scale that
         // differs between x and y cannot keep arcs and texts; such references are skipped.
         if (std::fabs(std::fabs(r.xScale) - std::fabs(r.yScale)) > 1e-9 * std::fabs(r.xScale) || r.xScale == 0.0)
@@ -428,7 +442,9 @@ void Reader::Convert(const RawEntity& raw, const geo::Transform* t, int blockCol
             if (color == 0) color = blockColor;
             if (layer == "0") layer = blockLayer;
         }
+        expanding_.push_back(name);
         for (const RawEntity& child : it->second.second) Convert(child, &total, color, layer, depth + 1);
+        expanding_.pop_back();
     }
     // Every other entity is skipped.
 }

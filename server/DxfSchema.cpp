@@ -395,6 +395,12 @@ void WriteDimStyleOverrides(TagWriter& w, const DimensionRecord& r) {
     integer(73, s.textInsideAlign ? 0 : 1);     // DIMTIH: 0 aligned with the line
     integer(74, s.textOutsideAlign ? 0 : 1);    // DIMTOH
     w.Text(1002, "}");
+    if (r.hasGiven) {
+        w.Text(1001, kAppName);
+        w.Text(1000, "DIMENSION");
+        w.Point(1010, r.givenText);
+        w.Point(1010, r.givenDimLine);
+    }
 }
 
 void ReadDimStyle(DimensionRecord& r, const std::vector<Tag>& xdata, const ReadContext&) {
@@ -413,6 +419,14 @@ void ReadDimStyle(DimensionRecord& r, const std::vector<Tag>& xdata, const ReadC
             default: break;
         }
     });
+    for (std::size_t i = 0; i + 7 < xdata.size(); ++i)
+        if (xdata[i].code == 1001 && Trimmed(xdata[i].value) == kAppName && xdata[i + 1].code == 1000 &&
+            Trimmed(xdata[i + 1].value) == "DIMENSION" && xdata[i + 2].code == 1010 && xdata[i + 3].code == 1020 &&
+            xdata[i + 5].code == 1010 && xdata[i + 6].code == 1020) {
+            r.hasGiven = true;
+            r.givenText = {RealValue(xdata[i + 2]), RealValue(xdata[i + 3])};
+            r.givenDimLine = {RealValue(xdata[i + 5]), RealValue(xdata[i + 6])};
+        }
 }
 
 Codec<DimensionRecord> DimensionCodec(std::vector<Field<DimensionRecord>> tail) {

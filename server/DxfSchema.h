@@ -91,6 +91,11 @@ struct DimensionRecord {
     double leaderLength = 0.0;  // 40
     double rotation = 0.0;      // 50
     geo::DimStyle dimStyle;     // with the overrides of the extended data
+    // The points as they were given (the server's extended data): the text position asked for
+    // and a rotated dimension's line location. The file's own points are where the text and the
+    // line ended up.
+    bool hasGiven = false;
+    geo::Vec2 givenText, givenDimLine;
 };
 
 struct HatchRecord {

@@ -541,16 +541,17 @@ void Writer::DrawLeaderArrow(const Entity& e, const LeaderData& l) {
 
 void Writer::WriteDimensionBlock(std::size_t index) {
     const DimBlockPlan& d = dims_[index];
-    const auto& dim = std::get<DimensionData>(d.entity->data);
     BlockBegin(d.name, d.begin, d.record, 1);
-    // Lines, arrowheads and text in BYBLOCK colour: they take the dimension's colour.
+    // Lines, arrowheads and text in the dimension's own colour: not every viewer gives block
+    // entities of BYBLOCK colour the colour of the dimension.
+    const int color = d.entity->color;
     for (const geo::Segment& s : d.block.lines) {
-        EntityHeader("LINE", NewHandle(), d.record, "0", 0);
+        EntityHeader("LINE", NewHandle(), d.record, "0", color);
         dxf::kLine.Write(w_, dxf::LineRecord{s.a, s.b});
     }
     for (const auto& arrow : d.block.arrows) {
         if (arrow.size() < 3) continue;
-        EntityHeader("SOLID", NewHandle(), d.record, "0", 0);
+        EntityHeader("SOLID", NewHandle(), d.record, "0", color);
         dxf::kSolid.Write(w_, dxf::SolidRecord{arrow[0], arrow[1], arrow[2], arrow[2]});
     }
     if (!d.block.text.text.empty()) {
@@ -560,10 +561,9 @@ void Writer::WriteDimensionBlock(std::size_t index) {
         text.attachment = 5;
         text.rotation = NormalizeAngle(d.block.text.rotation);
         text.text = ToDrawingText(d.block.text.text);
-        EntityHeader("MTEXT", NewHandle(), d.record, "0", 0);
+        EntityHeader("MTEXT", NewHandle(), d.record, "0", color);
         dxf::kMText.Write(w_, text);
     }
-    (void)dim;
     BlockEnd(d.end, d.record);
 }
 
@@ -667,6 +667,9 @@ void Writer::WriteEntity(Entity& e) {
                 r.text = d.textOverride;
                 r.dimStyle = d.style;
                 r.flags = 32 | (d.textMoved ? 128 : 0);
+                r.hasGiven = true;
+                r.givenText = d.textMoved ? d.textPosition : d.DefaultTextPosition();
+                r.givenDimLine = d.dimLine;
                 const dxf::Codec<dxf::DimensionRecord>* codec = &dxf::kDimRotated;
                 switch (d.kind) {
                     case DimKind::Rotated:

@@ -213,6 +213,18 @@ DocumentInfo LoadDxfFile(const std::filesystem::path& file) {
     return info;
 }
 
+DocumentInfo ParseDxfText(std::string_view text) {
+    std::shared_ptr<Document> doc;
+    try {
+        doc = ParseDxf(text, "(текст)");
+    } catch (const ServerError& e) {
+        throw std::runtime_error(e.what());
+    }
+    DocumentInfo info = Describe(*doc, false);
+    NameDimensionBlocks(info);
+    return info;
+}
+
 std::vector<std::string> Journal() { return State().journal; }
 
 void ClearJournal() { State().journal.clear(); }

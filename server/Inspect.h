@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/com/Com.h"
@@ -185,6 +186,8 @@ bool ApplicationRunning();
 // A DXF file read with the server's own reader into the inspection values (fileName set, not
 // active). Throws std::runtime_error with the reader's description when the file cannot be read.
 DocumentInfo LoadDxfFile(const std::filesystem::path& file);
+// The same for DXF text in memory.
+DocumentInfo ParseDxfText(std::string_view text);
 
 // --- The call journal --------------------------------------------------------------------
 // Every automation member call appends one record: the member name, then a blank and its key

@@ -38,9 +38,9 @@ void KitTest::TearDown() {
     session_.reset();
 }
 
-std::vector<std::string> KitTest::MessageTexts() const {
+std::vector<std::string> KitTest::MessageTexts() {
     std::vector<std::string> texts;
-    for (const auto& m : const_cast<testsupport::DrawingSession&>(*session_).Dialogs().messages)
+    for (const auto& m : session_->Dialogs().messages)
         texts.push_back(m.text);
     return texts;
 }
@@ -83,28 +83,9 @@ std::string KitTest::Trace() {
 
 std::string KitTest::TemplatesFolder() {
     const fs::path installed = testsupport::SourceDir() / "templates";
-    bool all = true;
-    for (const char* name : kTemplates) all = all && fs::is_regular_file(installed / name);
-    if (all) return installed.string() + "/";
-
-    const fs::path made = Folder() / "templates";
-    fs::create_directories(made);
-    for (const char* name : kTemplates) {
-        IAcadDocumentsPtr documents;
-        IAcadDocumentPtr document;
-        IAcadModelSpacePtr modelSpace;
-        IAcadMTextPtr text;
-        AcadApp->get_Documents(&documents);
-        documents->Add(TNoParam(), &document);
-        document->get_ModelSpace(&modelSpace);
-        modelSpace->AddMText(MakePoint(10, 10), 50, Utf8ToWide(name).c_str(), &text);
-        const std::wstring save =
-            L"vbastmt ThisDrawing.SaveAs(\"" + Utf8ToWide((made / name).string()) + L"\")\n";
-        EXPECT_TRUE(SUCCEEDED(document->SendCommand(save.c_str()))) << name;
-        document->Close(TNoParam(), TNoParam());
-    }
-    inspect::ClearJournal();
-    return made.string() + "/";
+    for (const char* name : kTemplates)
+        EXPECT_TRUE(fs::is_regular_file(installed / name)) << "template missing: " << (installed / name);
+    return installed.string() + "/";
 }
 
 inspect::Point TextMiddle(const EntityInfo& text) {

@@ -27,7 +27,7 @@ protected:
     testsupport::DrawingSession& Session() { return *session_; }
     const std::filesystem::path& Folder() const { return session_->Folder(); }
     std::size_t MessageCount() const { return session_->MessageCount(); }
-    std::vector<std::string> MessageTexts() const;
+    std::vector<std::string> MessageTexts();
 
     // A blank drawing added through the server, its model space ready for the kit.
     IAcadModelSpacePtr* BlankModelSpace();
@@ -41,8 +41,7 @@ protected:
     // The records themselves.
     static std::vector<std::string> Calls();
 
-    // A folder holding the four sheet templates: the installation's templates/ once they are
-    // all there, otherwise minimal ones drawn here (a text naming each template).
+    // The installation's templates folder (the source tree's templates/), with a trailing "/".
     std::string TemplatesFolder();
 
 private:

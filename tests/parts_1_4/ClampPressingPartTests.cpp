@@ -2,6 +2,7 @@
 // hole, and the two regions its plan gives the assembly drawing.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include <gtest/gtest.h>
@@ -270,9 +271,9 @@ TEST(PressingPartRegions, LowerHalfOfThePlanAsAnInnerAndAnOuterRegion) {
         IAcadRegionPtr inner, outer;
         inspect::ClearJournal();
         if (c.v1 == 1.0)
-            MakeTriangularPressingPartRegions(assembly.ModelSpace(), point, &inner, &outer);
+            MakeTriangularPressingPartRegions(assembly.ModelSpace(), point, std::addressof(inner), std::addressof(outer));
         else
-            MakeSquarePressingPartRegions(assembly.ModelSpace(), point, &inner, &outer);
+            MakeSquarePressingPartRegions(assembly.ModelSpace(), point, std::addressof(inner), std::addressof(outer));
         EXPECT_EQ(session.MessageCount(), 0u) << session.MessagesText();
         const auto journal = inspect::Journal();
         EXPECT_EQ(std::count(journal.begin(), journal.end(), "AddArc"), c.arcs);
@@ -301,7 +302,7 @@ TEST(PressingPartRegions, SquareRegionsCloseEvenBeforeSheetFourIsDrawn) {
     AssemblyDrawing assembly;
     const double point[2] = {520, 300};
     IAcadRegionPtr inner, outer;
-    MakeSquarePressingPartRegions(assembly.ModelSpace(), point, &inner, &outer);
+    MakeSquarePressingPartRegions(assembly.ModelSpace(), point, std::addressof(inner), std::addressof(outer));
     EXPECT_EQ(session.MessageCount(), 0u) << session.MessagesText();
     ASSERT_TRUE(inner && outer);
     EXPECT_NEAR(inspect::EntityOf(inner.get())->region.area, HalfSquareArea(176, 12, 9), 1e-3);

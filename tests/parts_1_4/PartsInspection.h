@@ -59,6 +59,7 @@ std::vector<EntityInfo> OfKind(const std::vector<EntityInfo>& entities, Kind kin
 
 void ExpectPoint(const TSnapPoint& point, Pt expected, double tolerance = 1e-3);
 void ExpectPoint(const inspect::Point& point, Pt expected, double tolerance = 1e-3);
+void ExpectPoint(const inspect::Vertex& point, Pt expected, double tolerance = 1e-3);
 // The vertices of a polyline, one by one.
 void ExpectPolyline(const EntityInfo& entity, const std::vector<Pt>& expected, double tolerance = 1e-3);
 // A two-vertex line from `a` to `b` (in that direction) in `color`.

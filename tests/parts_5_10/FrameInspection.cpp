@@ -1,6 +1,7 @@
 #include "tests/parts_5_10/FrameInspection.h"
 
 #include <cmath>
+#include <map>
 #include <numbers>
 
 #include "drawing_kit/Drawengine.h"
@@ -13,8 +14,13 @@ bool EndsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// Read once per template: the sweep asks for every sheet of every parameter set.
 std::size_t TemplateEntityCount(const std::string& templateName) {
-    return inspect::LoadDxfFile(TemplatesDir + templateName).entities.size();
+    static std::map<std::string, std::size_t> counts;
+    const std::string path = TemplatesDir + templateName;
+    auto it = counts.find(path);
+    if (it == counts.end()) it = counts.emplace(path, inspect::LoadDxfFile(path).entities.size()).first;
+    return it->second;
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ std::vector<EntityInfo> SheetEntities(const testsupport::DrawingSession& session
                                       const std::string& templateName);
 
 // An A1 drawing opened from its template, as the assembly's, for the assembly part views. Saved
-// and closed when it goes out of scope, as drw_100.dxf in the session's folder.
+// and closed when it goes out of scope, as drw_composition.dxf in the session's folder.
 class AssemblyDrawing {
 public:
     AssemblyDrawing();

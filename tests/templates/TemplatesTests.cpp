@@ -143,8 +143,11 @@ TEST(Templates, EveryTemplateOpensInEzdxfAndLibreCad) {
         SCOPED_TRACE(c.file);
         const ToolResult audit = EzdxfCheck(Committed(c.file));
         EXPECT_EQ(audit.exitCode, 0) << audit.output;
+        // LibreCAD writes its PDF next to the drawing, so it converts a copy.
+        const fs::path copy = out / c.file;
+        fs::copy_file(Committed(c.file), copy, fs::copy_options::overwrite_existing);
         const fs::path stem = fs::path(c.file).stem();
-        const ToolResult pdf = LibreCadToPdf(Committed(c.file), out / (stem.string() + ".pdf"));
+        const ToolResult pdf = LibreCadToPdf(copy, out / (stem.string() + ".pdf"));
         EXPECT_EQ(pdf.exitCode, 0) << pdf.output;
         const ToolResult png = EzdxfDrawPng(Committed(c.file), out / (stem.string() + ".png"));
         EXPECT_EQ(png.exitCode, 0) << png.output;

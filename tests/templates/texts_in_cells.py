@@ -18,6 +18,7 @@ import sys
 
 import ezdxf
 from matplotlib.font_manager import FontProperties, findSystemFonts
+from matplotlib.path import Path
 from matplotlib.textpath import TextPath
 
 CLEARANCE = 0.2  # the smallest gap between a text and a line of its cell, mm
@@ -39,14 +40,21 @@ def font_path(font_file):
     return next((p for p in sorted(findSystemFonts()) if os.path.basename(p).lower() == name), None)
 
 
+def extent(path, axis):
+    """Extent of a glyph outline along x (0) or y (1), taken over its control points: never
+    smaller than the outline itself."""
+    values = path.vertices[path.codes != Path.CLOSEPOLY, axis]
+    return float(values.max() - values.min())
+
+
 def measure(font_file, text):
     """Width of the text and the height of a capital letter, both in em of the font."""
     if font_file not in _fonts:
         prop = FontProperties(fname=font_path(font_file))
-        cap = TextPath((0, 0), "H", size=1.0, prop=prop).get_extents().height
+        cap = extent(TextPath((0, 0), "H", size=1.0, prop=prop), 1)
         _fonts[font_file] = (prop, cap)
     prop, cap = _fonts[font_file]
-    width = TextPath((0, 0), text, size=1.0, prop=prop).get_extents().width if text.strip() else 0.0
+    width = extent(TextPath((0, 0), text, size=1.0, prop=prop), 0) if text.strip() else 0.0
     return width, cap
 
 
