@@ -150,6 +150,7 @@ void DrawCentralGuideRodSheet(_tag_DRAWINGPARAMS* job) {
     IAcadModelSpacePtr modelSpace = SheetModelSpace(std::addressof(document));
     IAcadModelSpacePtr* ms = std::addressof(modelSpace);
 
+    // The rod: outline, lines across it, thread roots, the spigot's hole and the axis.
     DrawCentralGuideRodBody(ms, o);
 
     // Dimensions in key order: body, diameter, end section, plain section, neck, neck diameter,

@@ -57,7 +57,8 @@ void StoreHoleAndSectionSnaps(_tag_DRAWINGPARAMS* job) {
     const _tag_DRAWINGPARAMS* j = job;
     const double left = R2 / 2 - R3 / 2, right = R2 / 2 + R3 / 2, middle = R2 / 2;
     TSnapParams& snap = job->snapParams;
-    snap["D10R3"] = Snap(PlatePoint(j, left, R4 / 2), PlatePoint(j, right, R4 / 2), PlatePoint(j, middle, R1 / 2, 0, 10));
+    snap["D10R3"] =
+        Snap(PlatePoint(j, left, R4 / 2), PlatePoint(j, right, R4 / 2), PlatePoint(j, middle, R1 / 2, 0, 10));
     snap["D10R4"] = Snap(PlatePoint(j, right, R4 / 2), PlatePoint(j, right, -R4 / 2), PlatePoint(j, R2, 0, 30));
     snap["D10R5"] = Snap(PlatePoint(j, middle, R5 / 2), PlatePoint(j, middle, -R5 / 2), PlatePoint(j, R2, 0, 20));
     snap["D10R6"] = Snap(PlatePoint(j, middle, R6 / 2), PlatePoint(j, middle, -R6 / 2), PlatePoint(j, R2, 0, 10));
@@ -352,9 +353,11 @@ void DrawClampFixingBaseSheet(_tag_DRAWINGPARAMS* job) {
     IAcadModelSpacePtr modelSpace = SheetModelSpace(std::addressof(document));
     IAcadModelSpacePtr* ms = std::addressof(modelSpace);
 
+    // Plan view with its holes, section A-A to its right, crosses and axes of both.
     DrawPlanView(ms, job, corners, holes);
     DrawSection(ms, upper, lower);
     DrawCrossesAndAxes(ms, job, corners, holes, upper, lower);
+    // Where the section is cut, and its caption.
     DrawCuttingLine(ms, cut);
     DrawSectionCaption(ms, job->snapParams["D10S1"].p7);
 

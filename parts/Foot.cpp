@@ -89,6 +89,7 @@ void DrawFootSheet(_tag_DRAWINGPARAMS* job) {
     IAcadModelSpacePtr modelSpace = SheetModelSpace(std::addressof(document));
     IAcadModelSpacePtr* ms = std::addressof(modelSpace);
 
+    // The section's two halves, hatched.
     DrawFootHalves(ms, o, 0.0, 1.0);
     // The opening's edges seen beyond the cutting plane: at the top face, at the bottom face,
     // and where its cylindrical part meets the cone.

@@ -136,6 +136,7 @@ void DrawLegSheet(_tag_DRAWINGPARAMS* job) {
     IAcadModelSpacePtr modelSpace = SheetModelSpace(std::addressof(document));
     IAcadModelSpacePtr* ms = std::addressof(modelSpace);
 
+    // The leg with its hatched lower end, at the sheet's hatch scale.
     DrawLegBody(ms, o, 1.0);
 
     // Dimensions in key order: length, body, shank diameter, shank length, groove and collar

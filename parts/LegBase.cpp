@@ -224,6 +224,7 @@ void DrawLegBaseSheet(_tag_DRAWINGPARAMS* job) {
     IAcadModelSpacePtr modelSpace = SheetModelSpace(std::addressof(document));
     IAcadModelSpacePtr* ms = std::addressof(modelSpace);
 
+    // The block from above, then from its end 140 mm to the right.
     DrawLegBaseFirstView(ms, job, first);
     DrawLegBaseSecondView(ms, job, second);
 

@@ -162,6 +162,25 @@ TEST(Regions, RegionsTouchingAlongAnEdge) {
     EXPECT_EQ(u.loops[0].vertices.size(), 4u);  // three sides and the arc
 }
 
+TEST(Regions, RegionsSharingPartOfAnArc) {
+    // A piece of a disc, cut off by a chord: it lies on the disc's own arc, whose end points fall
+    // between the disc's chords; nothing of it may be left when the disc is subtracted.
+    const Vec2 c{21, 2};
+    const double r = 14, y = 4;
+    const double x0 = c.x - std::sqrt(r * r - (y - c.y) * (y - c.y)), x1 = c.x + std::sqrt(r * r - (y - c.y) * (y - c.y));
+    const double half = std::asin((y - c.y) / r);  // the chord at y cuts the circle at angles half and π − half
+    const Shape cap = ShapeFromLoop({{{{x1, y}, std::tan((kPi - 2 * half) / 4)}, {{x0, y}, 0.0}}});
+    const Shape disc = Disc(c, r);
+    const double capArea = 0.5 * r * r * ((kPi - 2 * half) - std::sin(kPi - 2 * half));
+    EXPECT_NEAR(Area(cap), capArea, 1e-9);
+    EXPECT_TRUE(Minus(cap, disc).loops.empty());
+    const Shape rest = Minus(disc, cap);
+    ASSERT_EQ(rest.loops.size(), 1u);
+    EXPECT_NEAR(Area(rest), kPi * r * r - capArea, 1e-9);
+    EXPECT_NEAR(Area(Boolean(cap, disc, BoolOp::Union)), kPi * r * r, 1e-9);
+    EXPECT_NEAR(Area(Boolean(cap, disc, BoolOp::Intersection)), capArea, 1e-9);
+}
+
 TEST(Regions, SelfSubtractionLeavesNothing) {
     const Shape ring = Minus(Disc({50, 50}, 10), Disc({50, 50}, 4));
     for (const Shape& s : {Rect(0, 0, 10, 10), Disc({3, 3}, 2), LowerHalfDisc({108.67, 216}, 40), ring}) {

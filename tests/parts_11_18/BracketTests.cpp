@@ -104,6 +104,7 @@ TEST(BracketSheet, DrawsTheDefaultSectionAndSideViewAsThePartGivesThem) {
     EXPECT_NEAR(e[25].polyline.vertices[1].y, 176, 1e-9);
     EXPECT_EQ(e[26].text.text, "Rz25");
     EXPECT_EQ(e[27].text.text, "2:1");
+    EXPECT_EQ(e[28].text.text, "Скоба крепления");
     // The later jobs read four of the sizes.
     EXPECT_EQ(GetSheetValue("D18R2"), 5);
     EXPECT_EQ(GetSheetValue("D18R3"), 15);

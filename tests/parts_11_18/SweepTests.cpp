@@ -65,7 +65,9 @@ TEST(ClampPartsSweep, EverySheetAndViewIsSoundOverThePermittedRanges) {
         for (const Sheet& sheet : kSheets) {
             SCOPED_TRACE(sheet.file);
             session.RunJob(sheet.proc);
-            const auto entities = testsupport::DrawnEntities(SheetDocument(session, sheet.file), 4);
+            // Read back from the file it wrote: what a viewer will see.
+            const auto entities =
+                testsupport::DrawnEntities(inspect::LoadDxfFile(session.Folder() / sheet.file), 4);
             EXPECT_FALSE(entities.empty());
             EXPECT_TRUE(testsupport::SoundSheet(entities, 4));
         }

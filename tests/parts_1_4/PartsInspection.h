@@ -29,7 +29,7 @@ inspect::DocumentInfo SavedSheet(const testsupport::DrawingSession& session, con
 std::vector<EntityInfo> SheetEntities(const testsupport::DrawingSession& session, const _tag_DRAWINGPARAMS& job);
 
 // An A1 drawing opened from its template, as the assembly's, to draw the views into. Saved as
-// drw_100.dxf in the project's folder and closed when it goes out of scope.
+// drw_composition.dxf in the project's folder and closed when it goes out of scope.
 class AssemblyDrawing {
 public:
     AssemblyDrawing();

@@ -89,9 +89,17 @@ ToolResult EzdxfCheck(const fs::path& dxf) {
 }
 
 ToolResult LibreCadToPdf(const fs::path& dxf, const fs::path& pdf) {
+    // The console converter names its output after the input and writes it into the target
+    // folder ("-t"); its "-o" takes no value. Convert into a folder of its own, then move.
     std::error_code ec;
     fs::remove(pdf, ec);
-    ToolResult r = RunTool({"/usr/bin/librecad", "dxf2pdf", "-o", pdf.string(), dxf.string()});
+    const fs::path folder = pdf.parent_path() / (pdf.filename().string() + ".librecad");
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder, ec);
+    ToolResult r = RunTool({"/usr/bin/librecad", "dxf2pdf", "-t", folder.string(), dxf.string()});
+    const fs::path written = folder / (dxf.stem().string() + ".pdf");
+    if (fs::exists(written)) fs::rename(written, pdf, ec);
+    fs::remove_all(folder, ec);
     if (r.exitCode == 0 && !fs::exists(pdf)) {
         r.exitCode = 1;
         r.output += "\nno PDF was written";

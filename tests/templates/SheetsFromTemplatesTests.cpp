@@ -76,7 +76,6 @@ void ExpectTextsInsideCells(const std::vector<fs::path>& files) {
     for (const fs::path& f : files) argv.push_back(f.string());
     const ToolResult check = RunTool(argv);
     EXPECT_EQ(check.exitCode, 0) << check.output;
-    for (const fs::path& f : files) EzdxfDrawPng(f, fs::path(f).replace_extension(".png"));
 }
 
 }  // namespace

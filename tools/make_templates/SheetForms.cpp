@@ -167,6 +167,19 @@ SheetForm DrawingForm(const std::string& fileName, const SheetLayout& s, bool im
     return form;
 }
 
+// One line of the specification's part list.
+struct SpecEntry {
+    int position = 0;          // 0: no position (documents, headings)
+    std::string format;        // "А3"; empty for standard parts
+    std::string designation;
+    std::string name;
+    std::string quantity;      // empty where the program writes the count
+    double nameHeight = 3.5;   // long names are written smaller to stay inside their cell
+    // A section heading is centred in the name column and underlined with a thin line this
+    // long: the heading's length in the drafting font.
+    double underline = 0.0;
+};
+
 // Columns of the specification (first form): format, zone, position, designation, name,
 // quantity, note. The name column is widened by 2 so that the quantity column lies at
 // 175..185; the note column gives up those 2.
@@ -177,9 +190,14 @@ constexpr double kSpecTop = 292.0;
 constexpr double kSpecHeadBottom = 276.0;
 constexpr double kSpecBottom = 45.0;  // top of the title block
 
-// The specification's part list. The parts counted per corner of the clamp (one guide rod,
-// spring and handwheel at each corner: three on the triangular clamp, four on the square one)
-// are positions 11 to 13, in the rows whose quantity the program writes.
+// Upper edge of row `index` of the part list, row 0 being the first under the heading row.
+double SpecRowTop(int index) { return kSpecHeadBottom - kSpecRowHeight * index; }
+
+// The specification's part list from its first row: the documents, then the parts by their
+// position numbers on the assembly drawing. The parts counted per corner of the clamp (one
+// guide rod, spring and handwheel at each corner: three on the triangular clamp, four on the
+// square one) are positions 11 to 13, in the rows at 148, 140 and 132 whose quantity the
+// program writes. An entry with nothing in it is an empty row.
 const std::vector<SpecEntry>& PartList() {
     static const std::vector<SpecEntry> rows = {
         {},
@@ -216,10 +234,6 @@ SheetLayout A4Layout() { return {210.0, 297.0, 205.0, {20.0, 60.0}}; }
 SheetLayout A3Layout() { return {420.0, 297.0, 415.0, {230.0, 60.0}}; }
 // The frame's right line runs at 835 so that the title block at 650 meets it.
 SheetLayout A1Layout() { return {841.0, 594.0, 835.0, {650.0, 60.0}}; }
-
-std::vector<SpecEntry> SpecificationRows() { return PartList(); }
-
-double SpecRowTop(int index) { return kSpecHeadBottom - kSpecRowHeight * index; }
 
 SheetForm A4Form() { return DrawingForm("a4.dxf", A4Layout(), false); }
 SheetForm A3Form() { return DrawingForm("a3.dxf", A3Layout(), false); }

@@ -72,24 +72,6 @@ constexpr double kSpecRowHeight = 8.0;
 // the clamp: three on the triangular clamp, four on the square one).
 constexpr double kSpecClampCountRows[3] = {148.0, 140.0, 132.0};
 
-// One line of the specification's part list.
-struct SpecEntry {
-    int position = 0;          // 0: no position (documents, headings)
-    std::string format;        // "А3"; empty for standard parts
-    std::string designation;
-    std::string name;
-    std::string quantity;      // empty where the program writes the count
-    double nameHeight = 3.5;   // long names are written smaller to stay inside their cell
-    // A section heading is centred in the name column and underlined with a thin line this
-    // long: the heading's length in the drafting font.
-    double underline = 0.0;
-};
-// The rows of the part list from the top of the form, index 0 being the first row under the
-// heading; an entry with nothing in it is an empty row.
-std::vector<SpecEntry> SpecificationRows();
-// Upper edge of row `index` of the part list.
-double SpecRowTop(int index);
-
 SheetForm A4Form();
 SheetForm A3Form();
 SheetForm A1Form();
