@@ -2,6 +2,8 @@
 // the central guide rod's axis. The leg bases and the bracket's bend are cut and hatched; the
 // clamp is a half section: from its left edge to 12 right of the left clamp guide rod's axis
 // the clamp base and the pressing part are cut, the rest of the clamp is drawn in plain view.
+#include <memory>
+
 #include "assembly/AssemblyLayout.h"
 #include "assembly/FastenerSymbols.h"
 #include "parts/CentralGuideRod.h"
@@ -149,7 +151,7 @@ void DrawFrontOutline(IAcadModelSpacePtr* ms, const std::vector<TSnapPoint>& ver
         WaitForAcad();
         outline->put_color(color);
     }
-    if (hatched) HatchPolyline(&outline, ms, kHalfPi, kHatchScale);
+    if (hatched) HatchPolyline(std::addressof(outline), ms, kHalfPi, kHatchScale);
 }
 
 void DrawAxisBetween(const TSnapPoint (&edges)[4], double overshoot, IAcadModelSpacePtr* ms) {

@@ -51,7 +51,7 @@ IAcadPolylinePtr DrawHatchedOutline(IAcadModelSpacePtr* modelSpace, const std::v
                                     double angle, double patternScale) {
     IAcadPolylinePtr outline = DrawPolyline(modelSpace, vertices, true);
     // An outline the server refused has been reported; there is nothing to hatch.
-    if (outline) HatchPolyline(&outline, modelSpace, angle, patternScale);
+    if (outline) HatchPolyline(std::addressof(outline), modelSpace, angle, patternScale);
     return outline;
 }
 

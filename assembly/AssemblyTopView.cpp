@@ -3,6 +3,8 @@
 // each region added cuts itself out of every region behind it. Over the regions come the screw
 // heads, holes, the handwheel on the central guide rod, axis lines and centre crosses. The clamp
 // (pressing part and clamp handwheels) is drawn on and below the view's horizontal axis only.
+#include <memory>
+
 #include "assembly/AssemblyLayout.h"
 #include "assembly/FastenerSymbols.h"
 #include "parts/CentralGuideRod.h"
@@ -45,7 +47,7 @@ void MakeClampHandwheelRegions(IAcadModelSpacePtr* ms, TSnapPoint centre, bool h
     const double radii[3] = {D11R1 / 2, D11R1 / 2 - D11R4, D11R3 / 2};
     for (int k = 0; k < 3; ++k) {
         if (!halfDiscs) {
-            RegionOfCurve(ms, DrawCircle(ms, centre.x, centre.y, radii[k]), &regions[k]);
+            RegionOfCurve(ms, DrawCircle(ms, centre.x, centre.y, radii[k]), regions + k);
             continue;
         }
         // The lower half: the arc below the centre closed by the chord between its ends.
@@ -54,7 +56,7 @@ void MakeClampHandwheelRegions(IAcadModelSpacePtr* ms, TSnapPoint centre, bool h
         if (!arc) continue;
         IAcadPolylinePtr chord = DrawPolyline(ms, {start, end}, false);
         IAcadEntityPtr halfDisc[2] = {AsEntity(arc), AsEntity(chord)};
-        MakeRegion(ms, halfDisc, 2, &regions[k]);
+        MakeRegion(ms, halfDisc, 2, regions + k);
     }
 }
 
@@ -90,12 +92,12 @@ void DrawAssemblyTopView(AssemblySheet& sheet) {
         const double x = job->baseX, y = job->baseY;
         const double upper = y + D10R4 / 2 + D2R2 / 2, lower = y + D10R4 / 2 - D2R2 / 2;
         IAcadPolylinePtr rod = DrawPolyline(ms, {{x, upper}, {XR, upper}, {XR, lower}, {x, lower}, {x, upper}}, true);
-        RegionOfCurve(ms, rod, &r[1]);
+        RegionOfCurve(ms, rod, r + 1);
     }
     // Central guide rod: left, middle and right sections, both thread bands, both chamfers.
     {
         double rodPoint[2] = {X0, YT};
-        MakeCentralGuideRodRegions(ms, rodPoint, &r[2], &r[4], &r[3], &r[5], &r[6], &r[7], &r[8]);
+        MakeCentralGuideRodRegions(ms, rodPoint, r + 2, r + 4, r + 3, r + 5, r + 6, r + 7, r + 8);
     }
     // Lower side guide rod: the upper one mirrored about the view's axis.
     r[9] = MirroredRegion(r[1], {X0, YT}, {XC, YT});
@@ -103,21 +105,21 @@ void DrawAssemblyTopView(AssemblySheet& sheet) {
     {
         double basePoint[2] = {XC - D10R2 / 2, YT};
         IAcadPolylinePtr outline;
-        DrawClampFixingBaseOutline(ms, basePoint, &outline);
-        RegionOfCurve(ms, outline, &r[10]);
+        DrawClampFixingBaseOutline(ms, basePoint, std::addressof(outline));
+        RegionOfCurve(ms, outline, r + 10);
     }
     // Leg bases and their leg holes; the right ones mirror the left ones about the clamp's axis.
     {
         double basePoint[2] = {XC - SR1 / 2 - D6R4, YT};
         IAcadPolylinePtr outline;
         IAcadCirclePtr upperHole, lowerHole;
-        DrawLegBaseView(ms, basePoint, &outline, &upperHole, &lowerHole);
+        DrawLegBaseView(ms, basePoint, std::addressof(outline), std::addressof(upperHole), std::addressof(lowerHole));
         const TSnapPoint axis1 = {XC, YT + D10R1 / 2}, axis2 = {XC, YT};
-        RegionOfCurve(ms, outline, &r[11]);
+        RegionOfCurve(ms, outline, r + 11);
         r[12] = MirroredRegion(r[11], axis1, axis2);
-        RegionOfCurve(ms, upperHole, &r[13]);
+        RegionOfCurve(ms, upperHole, r + 13);
         upperHole.Reset();
-        RegionOfCurve(ms, lowerHole, &r[14]);
+        RegionOfCurve(ms, lowerHole, r + 14);
         lowerHole.Reset();
         r[15] = MirroredRegion(r[13], axis1, axis2);
         r[16] = MirroredRegion(r[14], axis1, axis2);
@@ -126,19 +128,19 @@ void DrawAssemblyTopView(AssemblySheet& sheet) {
     {
         double basePoint[2] = {XC + D4R3, YT};
         if (V1 == 1.0)
-            MakeTriangularPressingPartRegions(ms, basePoint, &r[18], &r[17]);
+            MakeTriangularPressingPartRegions(ms, basePoint, r + 18, r + 17);
         else
-            MakeSquarePressingPartRegions(ms, basePoint, &r[18], &r[17]);
+            MakeSquarePressingPartRegions(ms, basePoint, r + 18, r + 17);
     }
     // Clamp handwheels: A at the corner on the pressing part's straight edge, B at the far
     // corner (on the axis for the triangular clamp, where only its lower half is seen).
     const TSnapPoint handwheelA = {XC + D4R3 - D4R5, YT - D4R4 / 2};
     const TSnapPoint handwheelB = {XC - D4R1 + D4R3 + D4R5, V1 == 1.0 ? YT : YT - D4R4 / 2};
-    MakeClampHandwheelRegions(ms, handwheelA, false, &r[19]);
-    MakeClampHandwheelRegions(ms, handwheelB, V1 == 1.0, &r[22]);
+    MakeClampHandwheelRegions(ms, handwheelA, false, r + 19);
+    MakeClampHandwheelRegions(ms, handwheelB, V1 == 1.0, r + 22);
 
     // Hidden-part removal: back to front, each region cut out of all those behind it.
-    for (int n = 1; n <= kRegionCount; ++n) AddRegionOnTop(&visible, &r[n]);
+    for (int n = 1; n <= kRegionCount; ++n) AddRegionOnTop(&visible, r + n);
     for (auto& region : r) region.Reset();
 
     // Screw heads: two on the upper rod, the middle one, the handwheel's set screw.

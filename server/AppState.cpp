@@ -8,8 +8,9 @@
 namespace drawsrv {
 
 namespace {
-// Closed documents kept for inspection beyond the open ones; the oldest are forgotten first.
-constexpr std::size_t kKeptClosedDocuments = 512;
+// Closed documents kept for inspection beyond the open ones (eight drawing runs of sixteen sheets
+// and their blank working drawings); the oldest are forgotten first.
+constexpr std::size_t kKeptClosedDocuments = 256;
 // The journal keeps at most this many records; the older half goes when it is full.
 constexpr std::size_t kJournalLimit = 1u << 20;
 }  // namespace

@@ -23,8 +23,6 @@ std::shared_ptr<Document> LoadDxf(const std::string& path);
 // The same from DXF text in memory (`name` appears in error descriptions).
 std::shared_ptr<Document> ParseDxf(std::string_view text, const std::string& name);
 
-// The block name of an arrowhead type (acArrow*), "" for the default closed filled arrow.
-const char* ArrowBlockName(int arrowhead);
 // The arrowhead type of a block name ("_DOTSMALL" ...), 0 for an unknown one.
 int ArrowheadOfBlock(const std::string& name);
 

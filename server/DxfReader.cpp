@@ -26,6 +26,11 @@ constexpr int kMaxBlockDepth = 16;
 constexpr std::size_t kMaxEntities = 2'000'000;
 // A file larger than this is not read into memory.
 constexpr std::uintmax_t kMaxFileSize = std::uintmax_t{1} << 30;
+// Block reference scales in x and y that agree to this fraction are one uniform scale.
+constexpr double kUniformScale = 1e-9;
+// A hatch's ANSI31 line in the file is the drawing's own when angle and offset agree this
+// closely: the file holds them to 17 significant digits, so only another spacing differs more.
+constexpr double kSamePatternTolerance = 1e-9;
 
 std::string Upper(std::string_view s) {
     std::string u(s);
@@ -384,8 +389,9 @@ void Reader::Convert(const RawEntity& raw, const geo::Transform* t, int blockCol
                 h.origin = r.patternLines[0].base;
                 const PatternLine expected = HatchPattern(h, doc_->Measurement())[0];
                 const PatternLine& got = r.patternLines[0];
-                ours = std::fabs(NormalizeAngle(expected.angle - got.angle + 1e-9) - 1e-9) < 1e-9 &&
-                       geo::Distance(expected.offset, got.offset) < 1e-9 && got.dashes.empty();
+                const double turn = NormalizeAngle(expected.angle - got.angle + kSamePatternTolerance);
+                ours = turn < 2 * kSamePatternTolerance &&
+                       geo::Distance(expected.offset, got.offset) < kSamePatternTolerance && got.dashes.empty();
             }
             if (!ours) {
                 h.origin = {};
@@ -411,7 +417,7 @@ void Reader::Convert(const RawEntity& raw, const geo::Transform* t, int blockCol
             if (outer == name) return;  // a block that contains itself
         // Block references are drawn as their entities, placed by the reference. A scale that
         // differs between x and y cannot keep arcs and texts; such references are skipped.
-        if (std::fabs(std::fabs(r.xScale) - std::fabs(r.yScale)) > 1e-9 * std::fabs(r.xScale) || r.xScale == 0.0)
+        if (std::fabs(std::fabs(r.xScale) - std::fabs(r.yScale)) > kUniformScale * std::fabs(r.xScale) || r.xScale == 0.0)
             return;
         const double s = std::fabs(r.xScale);
         const double mirror = (r.xScale < 0) != (r.yScale < 0) ? -1.0 : 1.0;

@@ -10,6 +10,11 @@ namespace drawsrv::dxf {
 namespace {
 
 constexpr double kDeg = 180.0 / std::numbers::pi;
+// A boundary's last vertex that lies this close to its first one repeats it (the file's rounding
+// of one point written twice is far smaller).
+constexpr double kRepeatedVertex = 1e-12;
+// An arc edge whose sweep falls short of a full turn by less than this is a full circle.
+constexpr double kFullTurnSlack = 1e-12;
 
 template <class T>
 Field<T> FMarker(const char* name) {
@@ -497,7 +502,7 @@ void ReadEdgePath(geo::Loop& loop, const std::vector<Tag>& tags, std::size_t& i)
                 sweep = -sweep;
             }
             const geo::Vec2 start{c.x + r * std::cos(a0), c.y + r * std::sin(a0)};
-            if (std::fabs(sweep) >= 2.0 * std::numbers::pi - 1e-12) {  // a full circle: two halves
+            if (std::fabs(sweep) >= 2.0 * std::numbers::pi - kFullTurnSlack) {  // a full circle: two halves
                 const geo::Vec2 mid{c.x - r * std::cos(a0) + 0.0, c.y - r * std::sin(a0)};
                 const double b = ccw ? 1.0 : -1.0;
                 loop.vertices.push_back({start, b});
@@ -575,7 +580,7 @@ void ReadBoundaries(HatchRecord& r, const std::vector<Tag>& tags, std::size_t& i
         const std::size_t sources = Count(Expect(tags, i, 97, "HATCH"), tags.size() - i, "HATCH");
         for (std::size_t n = 0; n < sources; ++n) HandleValue(Expect(tags, i, 330, "HATCH"));
         // Drop a repeated first vertex: a loop joins its ends by itself.
-        if (loop.vertices.size() > 1 && geo::Distance(loop.vertices.front().p, loop.vertices.back().p) < 1e-12 &&
+        if (loop.vertices.size() > 1 && geo::Distance(loop.vertices.front().p, loop.vertices.back().p) < kRepeatedVertex &&
             loop.vertices.back().bulge == 0.0)
             loop.vertices.pop_back();
         if (loop.vertices.size() >= 2 || (loop.vertices.size() == 1 && loop.vertices[0].bulge != 0.0))

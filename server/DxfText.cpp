@@ -103,13 +103,51 @@ void AppendDrawingChar(std::string& out, char32_t cp) {
         AppendEscape(out, cp);
 }
 
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The canonical form of escapes: an escape of a character the code page has (other programs
+// write whole Cyrillic texts so) becomes the character; the others get upper-case digits.
+// Escapes of ASCII characters stay, so that no escape can turn into a control sequence.
+std::string NormalizeEscapes(std::string s) {
+    if (s.find("\U+") == std::string::npos && s.find("\u+") == std::string::npos) return s;
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 6 < s.size() && (s[i + 1] == 'U' || s[i + 1] == 'u') && s[i + 2] == '+') {
+            int v = 0;
+            bool hex = true;
+            for (int k = 3; k < 7; ++k) {
+                const int d = HexDigit(s[i + static_cast<std::size_t>(k)]);
+                hex = hex && d >= 0;
+                v = v * 16 + (d < 0 ? 0 : d);
+            }
+            if (hex) {
+                const auto cp = static_cast<char32_t>(v);
+                if (cp >= 0x80 && Cp1251Byte(cp) != 0)
+                    AppendUtf8(out, cp);
+                else
+                    AppendEscape(out, cp);
+                i += 6;
+                continue;
+            }
+        }
+        out.push_back(s[i]);
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string ToDrawingText(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) AppendDrawingChar(out, NextCodePoint(utf8, i));
-    return out;
+    return NormalizeEscapes(std::move(out));
 }
 
 std::string ToDrawingText(const std::wstring& wide) {
@@ -120,7 +158,7 @@ std::string ToDrawingText(const std::wstring& wide) {
         if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
         AppendDrawingChar(out, cp);
     }
-    return out;
+    return NormalizeEscapes(std::move(out));
 }
 
 void AppendCp1251(std::string& out, std::string_view utf8) {
@@ -174,7 +212,7 @@ std::string DecodeText(std::string_view bytes, CodePage codePage) {
         }
         AppendDrawingChar(out, cp == 0 ? char32_t{'?'} : cp);
     }
-    return out;
+    return NormalizeEscapes(std::move(out));
 }
 
 }  // namespace drawsrv

@@ -715,7 +715,6 @@ void Writer::WriteEntity(Entity& e) {
             } else if constexpr (std::is_same_v<T, RegionData>) {
                 // A region is written as its boundary loops, each a closed polyline with bulges,
                 // all marked with the same region number so that they read back as one region.
-                static_assert(std::is_same_v<T, RegionData>);
                 e.handle.clear();
                 for (const geo::Loop& loop : d.shape.loops) {
                     const unsigned long h = NewHandle();
@@ -848,10 +847,6 @@ std::string Writer::Run() {
 }
 
 }  // namespace
-
-const char* ArrowBlockName(int arrowhead) {
-    return arrowhead >= 0 && arrowhead < kArrowCount ? kArrowNames[arrowhead] : "";
-}
 
 int ArrowheadOfBlock(const std::string& name) {
     std::string upper;

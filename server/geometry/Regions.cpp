@@ -113,6 +113,8 @@ struct Source {
     Vec2 a, b;        // ends as given
     int circle = -1;  // arc: its circle
     double start = 0.0, sweep = 0.0;
+    bool coarse = false;    // arc: polygon of a few chords of its own (clear of everything else)
+    double maxChord = 0.0;  // arc: the longest chord of its polygon
 };
 
 struct GridPoint;
@@ -135,12 +137,162 @@ cl::IntPoint ToGrid(Vec2 p) {
 }
 Vec2 FromGrid(const cl::IntPoint& p) { return {p.X / kClipperScale, p.Y / kClipperScale}; }
 
+// A coarse arc: chords of at most a quarter turn, and at least two, so that the polygon of a loop
+// keeps its area even where the arc is closed by a single straight edge.
+int CoarsePieces(double sweep) { return std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / (0.5 * kPi) - 1e-9))); }
+
+Box BoxOfSegment(const Loop& loop, std::size_t i) {
+    const std::size_t n = loop.vertices.size();
+    Loop one{{loop.vertices[i], {loop.vertices[(i + 1) % n].p, 0.0}}};
+    Box box = BoxOfLoop(one);  // the arc, or the segment, with its closing chord: the same box
+    return box;
+}
+
+// The unit direction in which segment i leaves its start (atStart) or its end, going into it.
+Vec2 IntoDirection(const Loop& loop, std::size_t i, bool atStart) {
+    const std::size_t n = loop.vertices.size();
+    const Vec2 p = loop.vertices[i].p, q = loop.vertices[(i + 1) % n].p;
+    const double bulge = loop.vertices[i].bulge;
+    Vec2 d;
+    if (bulge == 0.0) {
+        d = atStart ? q - p : p - q;
+    } else {
+        const ArcGeom g = BulgeArc(p, q, bulge);
+        const Vec2 radial = (atStart ? p : q) - g.center;
+        d = Perp(radial) * ((g.sweep > 0) == atStart ? 1.0 : -1.0);
+    }
+    const double len = Length(d);
+    return len > 0.0 ? d * (1.0 / len) : d;
+}
+
+// Whether the segment a-b comes within kGridTolerance of the box (clipping the segment to it).
+bool SegmentMeetsBox(Vec2 a, Vec2 b, const Box& box) {
+    const double m = kGridTolerance;
+    double t0 = 0.0, t1 = 1.0;
+    const Vec2 d = b - a;
+    const double lo[2] = {box.x0 - m, box.y0 - m}, hi[2] = {box.x1 + m, box.y1 + m};
+    const double pa[2] = {a.x, a.y}, pd[2] = {d.x, d.y};
+    for (int k = 0; k < 2; ++k) {
+        if (pd[k] == 0.0) {
+            if (pa[k] < lo[k] || pa[k] > hi[k]) return false;
+            continue;
+        }
+        double ta = (lo[k] - pa[k]) / pd[k], tb = (hi[k] - pa[k]) / pd[k];
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// Whether the segments p1-p2 and q1-q2 meet anywhere but at the shared end `shared` (if any).
+bool SegmentsMeet(Vec2 p1, Vec2 p2, Vec2 q1, Vec2 q2, const Vec2* shared) {
+    const double eps = kGridTolerance;
+    auto side = [](Vec2 a, Vec2 b, Vec2 c) { return Cross(b - a, c - a); };
+    auto near = [&](Vec2 a, Vec2 b, Vec2 c) {  // c within eps of segment a-b
+        const Vec2 d = b - a;
+        const double len2 = Dot(d, d);
+        const double t = len2 > 0 ? std::clamp(Dot(c - a, d) / len2, 0.0, 1.0) : 0.0;
+        return Distance(a + d * t, c) <= eps;
+    };
+    if (shared) {
+        // Two segments from one point meet elsewhere only when they run along each other.
+        const Vec2 u = (Distance(p1, *shared) <= eps ? p2 : p1) - *shared;
+        const Vec2 w = (Distance(q1, *shared) <= eps ? q2 : q1) - *shared;
+        const double lu = Length(u), lw = Length(w);
+        return lu > 0 && lw > 0 && Dot(u, w) > 0 && std::fabs(Cross(u, w)) <= eps * std::max(lu, lw);
+    }
+    if (near(p1, p2, q1) || near(p1, p2, q2) || near(q1, q2, p1) || near(q1, q2, p2)) return true;
+    const double s1 = side(p1, p2, q1), s2 = side(p1, p2, q2), s3 = side(q1, q2, p1), s4 = side(q1, q2, p2);
+    return ((s1 > 0) != (s2 > 0)) && ((s3 > 0) != (s4 > 0));
+}
+
+// Arcs of one operand that take no part in the boolean: their box (which holds the arc and every
+// chord polygon of it) meets neither the other operand nor any edge of their own operand but the
+// two next to them, and those two leave the shared vertex away from the coarse chords. Such an arc
+// can stand as a few chords during the boolean; it comes back as the same arc. Per loop, per
+// segment.
+std::vector<std::vector<char>> CoarseArcs(const std::vector<const Piece*>& own, const Box& other) {
+    std::vector<const Loop*> loops;
+    for (const Piece* p : own) loops.insert(loops.end(), p->loops.begin(), p->loops.end());
+    std::vector<std::vector<char>> flags;
+    struct Edge {
+        Box box;
+        std::size_t loop, index;
+    };
+    std::vector<Edge> edges;
+    for (std::size_t l = 0; l < loops.size(); ++l) {
+        flags.emplace_back(loops[l]->vertices.size(), 0);
+        for (std::size_t i = 0; i < loops[l]->vertices.size(); ++i) edges.push_back({BoxOfSegment(*loops[l], i), l, i});
+    }
+    // Every arc is checked against every edge: not worth it for shapes of very many edges.
+    constexpr std::size_t kMostEdges = 400;
+    if (edges.size() > kMostEdges) return flags;
+
+    for (const Edge& s : edges) {
+        const Loop& loop = *loops[s.loop];
+        const std::size_t n = loop.vertices.size();
+        const BulgeVertex& v = loop.vertices[s.index];
+        const Vec2 q = loop.vertices[(s.index + 1) % n].p;
+        if (v.bulge == 0.0 || Distance(v.p, q) == 0.0 || s.box.Overlaps(other)) continue;
+        const std::size_t prev = (s.index + n - 1) % n, next = (s.index + 1) % n;
+        bool clear = true;
+        for (const Edge& e : edges) {
+            if (&e == &s) continue;
+            if (e.loop == s.loop && (e.index == prev || e.index == next)) continue;
+            if (!s.box.Overlaps(e.box)) continue;
+            const Loop& el = *loops[e.loop];
+            const BulgeVertex& ev = el.vertices[e.index];
+            // a straight edge crosses the box, or passes it by (its own box is loose for a slant)
+            if (ev.bulge != 0.0 || SegmentMeetsBox(ev.p, el.vertices[(e.index + 1) % el.vertices.size()].p, s.box)) {
+                clear = false;
+                break;
+            }
+        }
+        if (!clear) continue;
+        // The coarse chords against the two neighbours.
+        const ArcGeom g = BulgeArc(v.p, q, v.bulge);
+        const int m = CoarsePieces(g.sweep);
+        std::vector<Vec2> chord{v.p};
+        for (int k = 1; k < m; ++k) chord.push_back(Polar(g.center, g.radius, g.start + k * g.sweep / m));
+        chord.push_back(q);
+        for (std::size_t e : {prev, next}) {
+            if (e == s.index) continue;
+            const BulgeVertex& ev = loop.vertices[e];
+            const Vec2 eq = loop.vertices[(e + 1) % n].p;
+            if (ev.bulge != 0.0) {
+                // An arc next to it: the two must part at a wide angle at every shared vertex
+                // (a coarse chord leaves its arc at up to 45°).
+                for (bool atStartOfS : {true, false}) {
+                    const Vec2 shared = atStartOfS ? v.p : q;
+                    for (bool atStartOfE : {true, false}) {
+                        if (Distance(atStartOfE ? ev.p : eq, shared) > kGridTolerance) continue;
+                        if (Dot(IntoDirection(loop, s.index, atStartOfS), IntoDirection(loop, e, atStartOfE)) > std::cos(100.0 * kPi / 180.0))
+                            clear = false;
+                    }
+                }
+                continue;
+            }
+            for (std::size_t k = 0; k + 1 < chord.size() && clear; ++k) {
+                const Vec2* shared = nullptr;
+                for (const Vec2* end : {&ev.p, &eq})
+                    if (Distance(*end, chord[k]) <= kGridTolerance || Distance(*end, chord[k + 1]) <= kGridTolerance) shared = end;
+                if (SegmentsMeet(chord[k], chord[k + 1], ev.p, eq, shared)) clear = false;
+            }
+        }
+        flags[s.loop][s.index] = clear ? 1 : 0;
+    }
+    return flags;
+}
+
 class Curves {
 public:
     std::vector<Circle> circles;
     std::vector<Source> sources;
 
-    cl::Path AddLoop(const Loop& loop) {
+    // `coarse`: per segment, whether an arc may stand as a few chords (see CoarseArcs).
+    cl::Path AddLoop(const Loop& loop, const std::vector<char>& coarse) {
         cl::Path path;
         const std::size_t n = loop.vertices.size();
         const int firstSource = static_cast<int>(sources.size());
@@ -156,11 +308,18 @@ public:
                 s.arc = true;
                 s.circle = CircleOf(g.center, g.radius);
                 s.start = g.start, s.sweep = g.sweep;
+                s.coarse = coarse[i] != 0;
+                s.maxChord = s.coarse ? 2.0 * g.radius * std::sin(0.5 * std::fabs(g.sweep) / CoarsePieces(g.sweep))
+                                      : circles[s.circle].chord;
             }
             sources.push_back(s);
             Put(path, v.p, self, true);
             Put(path, v.p, previous, true);
-            if (s.arc) AddArcPoints(path, s, self);
+            if (s.coarse)
+                for (int k = 1, m = CoarsePieces(s.sweep); k < m; ++k)
+                    Put(path, Polar(circles[s.circle].center, circles[s.circle].radius, s.start + k * s.sweep / m), self, false);
+            else if (s.arc)
+                AddArcPoints(path, s, self);
         }
         while (path.size() > 1 && path.back() == path.front()) path.pop_back();
         return path;
@@ -274,6 +433,10 @@ struct Label {
     bool operator==(const Label&) const = default;
 };
 
+// A result edge on a circle spans at most one chord of its grid, or two where the library dropped
+// a point next to an arc's end (that point then lies within a grid unit of the edge).
+constexpr double kRunChords = 2.0;
+
 class Recovery {
 public:
     explicit Recovery(const Curves& curves) : c_(curves) {}
@@ -348,11 +511,12 @@ private:
             const double tu = Dot(u - s.a, d), tv = Dot(v - s.a, d);
             return std::max(tu, tv) > tol && std::min(tu, tv) < len - tol;  // shares a stretch of the edge
         }
+        if (s.coarse) return false;  // its chords come back whole, found by their end points
         const Circle& c = c_.circles[s.circle];
-        if (Distance(u, v) > c.chord + tol) return false;
+        if (Distance(u, v) > kRunChords * c.chord + tol) return false;
         for (Vec2 p : {u, v}) {
             const double r = Distance(p, c.center);
-            if (r > c.radius + tol || r < c.radius - c.sag - tol) return false;
+            if (r > c.radius + tol || r < c.radius - kRunChords * kRunChords * c.sag - tol) return false;
             if (!AngleOnArc(AngleOf(p - c.center), s.start, s.sweep, tol / c.radius)) return false;
         }
         return true;
@@ -370,7 +534,8 @@ private:
             if (!sa.arc) continue;
             for (const GridPoint* b = v0; b != v1; ++b) {
                 const Source& sb = c_.sources[b->source];
-                if (sb.arc && sb.circle == sa.circle && Distance(pts[iu], pts[iv]) <= c_.circles[sa.circle].chord + 2.0 * kGridTolerance)
+                if (sb.arc && sb.circle == sa.circle &&
+                    Distance(pts[iu], pts[iv]) <= kRunChords * std::max(sa.maxChord, sb.maxChord) + 2.0 * kGridTolerance)
                     return {Label::Kind::Arc, sa.circle};
             }
         }
@@ -539,13 +704,27 @@ void Collect(const cl::PolyNode& node, const Recovery& recovery, Shape& out) {
 }
 
 void Clip(const std::vector<const Piece*>& a, const std::vector<const Piece*>& b, BoolOp op, Shape& out) {
+    Box boxA, boxB;
+    for (const Piece* p : a) boxA.Add(p->box);
+    for (const Piece* p : b) boxB.Add(p->box);
+    const std::vector<std::vector<char>> coarseA = CoarseArcs(a, boxB), coarseB = CoarseArcs(b, boxA);
     Curves curves;
     cl::Paths subject, clip;
+    std::size_t k = 0;
     for (const Piece* p : a)
-        for (const Loop* loop : p->loops) subject.push_back(curves.AddLoop(*loop));
+        for (const Loop* loop : p->loops) subject.push_back(curves.AddLoop(*loop, coarseA[k++]));
+    k = 0;
     for (const Piece* p : b)
-        for (const Loop* loop : p->loops) clip.push_back(curves.AddLoop(*loop));
+        for (const Loop* loop : p->loops) clip.push_back(curves.AddLoop(*loop, coarseB[k++]));
     curves.Finish();
+#ifdef GEO_DEBUG
+    {
+        static std::size_t total = 0, calls = 0;
+        for (const auto& q : subject) total += q.size();
+        for (const auto& q : clip) total += q.size();
+        if (++calls % 1000 == 0) std::fprintf(stderr, "clip calls %zu points %zu\n", calls, total);
+    }
+#endif
 
     cl::Clipper clipper;
     clipper.AddPaths(subject, cl::ptSubject, true);

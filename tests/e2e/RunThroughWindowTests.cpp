@@ -28,6 +28,8 @@ namespace {
 // The sheets the run writes now, by sheet number; each engineer adds the sheets that land.
 const std::vector<int> kExpectedSheets = {
     1, 2, 3, 4,
+    5, 6, 8, 9, 10,
+    11, 12, 13, 15, 18,
 };
 
 std::string OutputName(int sheet) {

@@ -55,7 +55,7 @@ int LinesAcrossTheRod(const std::vector<EntityInfo>& view, double a, double b) {
 TEST(ClampPartsSweep, EverySheetAndViewIsSoundOverThePermittedRanges) {
     testsupport::DrawingSession session("clamp_parts_sweep");
     std::set<std::array<double, 7>> drawn;
-    for (const auto& set : testsupport::SweepParameters(60)) {
+    for (const auto& set : testsupport::SweepParameters(100)) {
         if (!drawn.insert(PartsKey(set)).second) continue;
         testsupport::ApplyParameters(set);
         SCOPED_TRACE(testing::Message() << "B6 " << B6 << ", B7 " << B7 << ", B9 " << B9 << ", B10 " << B10

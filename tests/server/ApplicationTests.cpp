@@ -187,7 +187,8 @@ TEST_F(Application, StatementPathsKeepDoubledQuotesAndOpenFailuresSayWhy) {
     std::string why = TakeError();
     EXPECT_NE(why.find(missing.string()), std::string::npos) << why;
 
-    const auto broken = folder / "broken.dxf";
+    // Not named .dxf: every DXF file of a test run is audited afterwards.
+    const auto broken = folder / "broken.drawing";
     std::ofstream(broken) << "0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n10\nnot a number\n";
     EXPECT_LT(Open(broken), 0);
     why = TakeError();

@@ -212,3 +212,56 @@ TEST_F(DxfFuzz, CutOrDamagedFilesNeverCrashTheReader) {
 
 }  // namespace
 }  // namespace servertest
+
+namespace servertest {
+namespace {
+
+// A file written by another program (ezdxf), in an older and a newer version of the format.
+TEST(DxfReader, ReadsFilesWrittenByEzdxf) {
+    if (!testsupport::EzdxfAvailable()) GTEST_SKIP() << "ezdxf is not installed";
+    const auto folder = testsupport::FreshOutputDir("server_foreign");
+    const char* script = R"(
+import sys, ezdxf
+for version, name in (("R2000", "r2000.dxf"), ("R2018", "r2018.dxf")):
+    doc = ezdxf.new(version)
+    msp = doc.modelspace()
+    msp.add_line((0, 0), (10, 0), dxfattribs={"color": 1})
+    msp.add_lwpolyline([(0, 0, 0, 0, 1), (10, 0, 0, 0, 0), (10, 10)], format="xyseb", close=True)
+    msp.add_arc((5, 5), 3, 0, 90)
+    msp.add_circle((20, 20), 4, dxfattribs={"color": 3})
+    msp.add_text("Деталь", dxfattribs={"height": 5, "insert": (0, 30)})
+    msp.add_mtext("Строка\\PВторая", dxfattribs={"char_height": 2.5, "insert": (0, 50), "width": 30})
+    block = doc.blocks.new("PIN")
+    block.add_circle((0, 0), 1)
+    msp.add_blockref("PIN", (50, 50), dxfattribs={"xscale": 2, "yscale": 2, "rotation": 30})
+    hatch = msp.add_hatch(color=6)
+    hatch.set_pattern_fill("ANSI31", scale=0.5)
+    hatch.paths.add_polyline_path([(0, 0), (20, 0), (20, 10), (0, 10)], is_closed=True)
+    msp.add_polyline2d([(0, 0), (5, 5), (10, 0)])
+    msp.add_ellipse((0, 0), (10, 0), 0.5)
+    doc.saveas(sys.argv[1] + "/" + name)
+)";
+    const auto r = testsupport::RunTool({"/usr/bin/python3", "-c", script, folder.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const char* name : {"r2000.dxf", "r2018.dxf"}) {
+        SCOPED_TRACE(name);
+        const auto doc = inspect::LoadDxfFile(folder / name);
+        ASSERT_EQ(doc.entities.size(), 9u);  // the ellipse is skipped
+        EXPECT_EQ(doc.entities[0].color, 1);
+        EXPECT_EQ(doc.entities[1].polyline.vertices.size(), 4u);
+        EXPECT_EQ(doc.entities[1].polyline.vertices[0].bulge, 1.0);
+        EXPECT_NEAR(doc.entities[2].arc.endPoint.x, 5.0, 1e-12);
+        EXPECT_NEAR(doc.entities[2].arc.endPoint.y, 8.0, 1e-12);
+        EXPECT_EQ(doc.entities[4].text.text, "Деталь");
+        EXPECT_EQ(doc.entities[5].text.text, "Строка\\PВторая");
+        const auto& pin = doc.entities[6].circle;
+        EXPECT_NEAR(pin.center.x, 50.0, 1e-12);
+        EXPECT_NEAR(pin.radius, 2.0, 1e-12);
+        EXPECT_EQ(doc.entities[7].kind, inspect::Kind::Hatch);
+        EXPECT_EQ(doc.entities[7].hatch.loops.size(), 1u);
+        EXPECT_EQ(doc.entities[8].polyline.vertices.size(), 3u);
+    }
+}
+
+}  // namespace
+}  // namespace servertest
