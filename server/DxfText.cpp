@@ -114,7 +114,7 @@ int HexDigit(char c) {
 // write whole Cyrillic texts so) becomes the character; the others get upper-case digits.
 // Escapes of ASCII characters stay, so that no escape can turn into a control sequence.
 std::string NormalizeEscapes(std::string s) {
-    if (s.find("\U+") == std::string::npos && s.find("\u+") == std::string::npos) return s;
+    if (s.find("\\U+") == std::string::npos && s.find("\\u+") == std::string::npos) return s;
     std::string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {

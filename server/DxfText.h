@@ -8,7 +8,8 @@
 
 namespace drawsrv {
 
-// UTF-8 with every character outside code page 1251 written as "\U+XXXX" (the drawing's form).
+// UTF-8 with every character outside code page 1251 written as "\U+XXXX" (the drawing's form);
+// an escape of a character the code page has becomes that character.
 std::string ToDrawingText(std::string_view utf8);
 std::string ToDrawingText(const std::wstring& wide);
 

@@ -12,6 +12,7 @@
 // Pieces of an operand that lie clear of the other operand take no part in step 2: they are copied.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <unordered_map>
@@ -126,8 +127,6 @@ struct GridPoint {
     bool inputVertex = false;  // a vertex of an input loop: `exact` is where it really is
     Vec2 exact;
 };
-
-bool KeyLess(const GridPoint& g, cl::cInt x, cl::cInt y) { return g.x < x || (g.x == x && g.y < y); }
 
 cl::IntPoint ToGrid(Vec2 p) {
     constexpr double kLimit = 4e12;  // mm: beyond it the integer coordinates would overflow
@@ -325,23 +324,47 @@ public:
         return path;
     }
 
+    // Sorts the points so that those at one grid point stand together, and indexes the groups.
     void Finish() {
         std::sort(points_.begin(), points_.end(), [](const GridPoint& a, const GridPoint& b) {
             return a.x < b.x || (a.x == b.x && (a.y < b.y || (a.y == b.y && a.source < b.source)));
         });
+        int bits = 4;
+        while ((std::size_t{1} << bits) < 2 * points_.size()) ++bits;
+        bits_ = bits;
+        slots_.assign(std::size_t{1} << bits, Slot{});
+        for (std::size_t i = 0; i < points_.size();) {
+            std::size_t j = i + 1;
+            while (j < points_.size() && points_[j].x == points_[i].x && points_[j].y == points_[i].y) ++j;
+            std::size_t h = Hash(points_[i].x, points_[i].y);
+            while (slots_[h].end != 0) h = (h + 1) & (slots_.size() - 1);
+            slots_[h] = {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j)};
+            i = j;
+        }
     }
 
     // The input points at a grid point.
     Range At(const cl::IntPoint& p) const {
-        auto lo = std::lower_bound(points_.begin(), points_.end(), p,
-                                   [](const GridPoint& g, const cl::IntPoint& k) { return KeyLess(g, k.X, k.Y); });
-        auto hi = lo;
-        while (hi != points_.end() && hi->x == p.X && hi->y == p.Y) ++hi;
-        return {points_.data() + (lo - points_.begin()), points_.data() + (hi - points_.begin())};
+        for (std::size_t h = Hash(p.X, p.Y);; h = (h + 1) & (slots_.size() - 1)) {
+            const Slot& s = slots_[h];
+            if (s.end == 0) return {nullptr, nullptr};
+            const GridPoint& g = points_[s.begin];
+            if (g.x == p.X && g.y == p.Y) return {points_.data() + s.begin, points_.data() + s.end};
+        }
     }
 
 private:
+    struct Slot {
+        std::uint32_t begin = 0, end = 0;  // end 0: empty
+    };
     std::vector<GridPoint> points_;
+    std::vector<Slot> slots_;
+    int bits_ = 4;
+
+    std::size_t Hash(cl::cInt x, cl::cInt y) const {
+        const std::uint64_t h = static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull ^ (static_cast<std::uint64_t>(y) + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+        return static_cast<std::size_t>(h >> (64 - bits_));
+    }
 
     int CircleOf(Vec2 c, double r) {
         for (std::size_t i = 0; i < circles.size(); ++i)
