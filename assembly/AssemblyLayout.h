@@ -31,6 +31,11 @@ struct AssemblyLayout {
     double YS = 0;  // section А-А: level of the side guide rods' axes
 };
 
+// Everything the procedure does before it opens the sheet: the job header, the assembly's own
+// sizes "SR1" to "SR3", the layout values and every snap record ("SR1" to "SR3", the position
+// records "1" to "18", the cutting planes "S1" and "S2").
+AssemblyLayout PrepareAssemblySheet(_tag_DRAWINGPARAMS* job);
+
 // The layout of the current run. Reads the job's own "SR1" and "SR3", the detail jobs' named
 // sizes and the clamp shape V1.
 AssemblyLayout ComputeAssemblyLayout(_tag_DRAWINGPARAMS* job);

@@ -104,11 +104,7 @@ void DrawOverallDimensions(IAcadModelSpacePtr* ms, _tag_DRAWINGPARAMS* job) {
 
 }  // namespace
 
-}  // namespace assembly
-
-using namespace assembly;
-
-void DrawAssemblySheet(_tag_DRAWINGPARAMS* job) {
+AssemblyLayout PrepareAssemblySheet(_tag_DRAWINGPARAMS* job) {
     job->type = 100;
     job->baseX = 0;
     job->baseY = 0;
@@ -119,6 +115,15 @@ void DrawAssemblySheet(_tag_DRAWINGPARAMS* job) {
     StoreOverallDimensionRecords(job, layout);
     StorePositionRecords(job, layout);
     StoreCuttingPlaneRecords(job, layout);
+    return layout;
+}
+
+}  // namespace assembly
+
+using namespace assembly;
+
+void DrawAssemblySheet(_tag_DRAWINGPARAMS* job) {
+    const AssemblyLayout layout = PrepareAssemblySheet(job);
 
     // The visible-region list outlives the document: destroying it frees the list only.
     TCompositionStack visibleRegions;

@@ -146,11 +146,13 @@ void DrawClampBaseTriangular(_tag_DRAWINGPARAMS* job) {
     DrawLine(ms, a2s, a3e);
     DrawLine(ms, a3s, a1e);
 
+    // The three corner holes and the two small holes, with their centre crosses.
     DrawBaseHoles(ms, z, {K1, K2, K3}, H1, H2);
 
     // The axis from the middle of the apex fillet's chord to the middle between K2 and K3.
     DrawAxisLineBetween(a1s, a1e, K2, K3, r + 5, ms);
 
+    // Dimensions in key order; the corner holes by a linear dimension across the upper right one.
     AddBaseDimensions(ms, job, true);
 
     // Roughness of the faces, both marks turned a quarter.
@@ -190,6 +192,7 @@ void DrawClampBaseSquare(_tag_DRAWINGPARAMS* job) {
     DrawLine(ms, a4s, a2e);
     DrawLine(ms, a2s, a1e);
 
+    // The four corner holes and the two small holes, with their centre crosses.
     DrawBaseHoles(ms, z, {K1, K2, K3, K4}, H1, H2);
 
     // The horizontal axis between the left and the right side, the vertical one between the
@@ -197,6 +200,7 @@ void DrawClampBaseSquare(_tag_DRAWINGPARAMS* job) {
     DrawAxisLineBetween(a2s, a1e, a4e, a3s, r + 5, ms);
     DrawAxisLineBetween(a1s, a3e, a2e, a4s, r + 5, ms);
 
+    // Dimensions in key order; the corner holes by a diameter dimension on the upper right one.
     AddBaseDimensions(ms, job, false);
 
     // Roughness of the faces: turned a quarter at the left, upright on the lower left hole.

@@ -265,11 +265,13 @@ void DrawClampPressingPartTriangular(_tag_DRAWINGPARAMS* job) {
     DrawLine(ms, a5s, a1e);
     DrawLine(ms, a6s, a2e);
 
+    // The corner holes and, when it is drawn, the central hole in its boss.
     DrawPlanHoles(ms, z, {K1, K2, K3}, H);
 
     // The plan's axis from the middle of the left inner arc's chord to the middle between K2 and K3.
     DrawAxisLineBetween(a1s, a1e, K2, K3, z.r6 + 5, ms);
 
+    // The section, then the dimensions and marks in key order.
     DrawSection(ms, section);
     AddPressingPartDimensions(ms, job, "3 отв");
 
@@ -315,12 +317,14 @@ void DrawClampPressingPartSquare(_tag_DRAWINGPARAMS* job) {
     DrawLine(ms, a4s, a2e);
     DrawLine(ms, a3s, a1e);
 
+    // The corner holes and, when it is drawn, the central hole in its boss.
     DrawPlanHoles(ms, z, {K1, K2, K3, K4}, H);
 
     // The plan's horizontal axis, 5 beyond the outer outline, and its vertical one.
     DrawAxisLineBetween(a2s, a4e, a6e, a8s, z.r6 + 5, ms);
     DrawAxisLineBetween(a2s, a6e, a8s, a4e, z.r6 + 5, ms);
 
+    // The section, then the dimensions and marks in key order.
     DrawSection(ms, section);
     AddPressingPartDimensions(ms, job, "4 отв");
 

@@ -105,6 +105,7 @@ void DrawHandwheelSheet(_tag_DRAWINGPARAMS* job) {
     IAcadModelSpacePtr modelSpace = SheetModelSpace(std::addressof(document));
     IAcadModelSpacePtr* ms = std::addressof(modelSpace);
 
+    // The section at scale 2, hatched at the pattern's own scale.
     DrawHandwheelSection(ms, o, 1.0);
 
     // The hole's axis across the hub, and the part's axis from the free face to the rim face.
@@ -136,5 +137,6 @@ void DrawHandwheelView(IAcadModelSpacePtr* modelSpace, const double* point) {
     ViewJob view(1, point);
     StoreHandwheelSizes(view.get());
     StoreHandwheelSnaps(view.get());
+    // The same section at full size, hatched at the assembly's pattern scale.
     DrawHandwheelSection(modelSpace, SectionOf(view.get()), 10.0);
 }

@@ -370,6 +370,7 @@ void Reader::Convert(const RawEntity& raw, const geo::Transform* t, int blockCol
         }
         if (!d.textMoved) d.textPosition = d.DefaultTextPosition();
         AddEntity(std::move(d), raw, t, blockColor, blockLayer);
+        doc_->Entities().back()->block = r.block;
     } else if (type == "HATCH") {
         dxf::HatchRecord r;
         dxf::kHatch.Read(r, raw.body, raw.xdata, ctx_);

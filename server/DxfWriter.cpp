@@ -661,6 +661,7 @@ void Writer::WriteEntity(Entity& e) {
                 EntityHeader("DIMENSION", h, owner, e.layer, e.color);
                 dxf::DimensionRecord r;
                 r.block = plan->name;
+                e.block = plan->name;
                 r.textMiddle = plan->block.text.position;
                 r.attachment = 5;
                 r.measurement = plan->block.measurement;

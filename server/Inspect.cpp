@@ -60,6 +60,7 @@ EntityInfo Describe(const Entity& e, int measurement) {
             } else if constexpr (std::is_same_v<T, DimensionData>) {
                 DimensionInfo& x = info.dimension;
                 x.kind = static_cast<DimKind>(d.kind);
+                x.blockName = e.block;
                 x.ext1 = P(d.ext1);
                 x.ext2 = P(d.ext2);
                 x.dimLine = P(d.dimLine);
@@ -134,13 +135,6 @@ DocumentInfo Describe(const Document& doc, bool active) {
     return info;
 }
 
-// Blocks of dimension text need the renderers; names of dimension blocks follow the writer.
-void NameDimensionBlocks(DocumentInfo& info) {
-    int n = 0;
-    for (EntityInfo& e : info.entities)
-        if (e.kind == Kind::Dimension && !e.handle.empty()) e.dimension.blockName = "*D" + std::to_string(++n);
-}
-
 }  // namespace
 
 const char* KindName(Kind kind) {
@@ -170,7 +164,6 @@ std::vector<DocumentInfo> AllDocuments() {
     const AppState& s = State();
     for (const auto& d : s.documents) {
         out.push_back(Describe(*d, d == s.active));
-        NameDimensionBlocks(out.back());
     }
     return out;
 }
@@ -178,18 +171,14 @@ std::vector<DocumentInfo> AllDocuments() {
 std::optional<DocumentInfo> ActiveDocument() {
     const AppState& s = State();
     if (!s.active) return std::nullopt;
-    DocumentInfo info = Describe(*s.active, true);
-    NameDimensionBlocks(info);
-    return info;
+    return Describe(*s.active, true);
 }
 
 std::optional<DocumentInfo> DocumentOf(IDispatch* object) {
     ServerNode* node = NodeOf(object);
     if (!node || !node->NodeDocument()) return std::nullopt;
     const auto doc = node->NodeDocument();
-    DocumentInfo info = Describe(*doc, doc == State().active);
-    NameDimensionBlocks(info);
-    return info;
+    return Describe(*doc, doc == State().active);
 }
 
 std::optional<EntityInfo> EntityOf(IDispatch* entity) {
@@ -208,9 +197,7 @@ DocumentInfo LoadDxfFile(const std::filesystem::path& file) {
     } catch (const ServerError& e) {
         throw std::runtime_error(e.what());
     }
-    DocumentInfo info = Describe(*doc, false);
-    NameDimensionBlocks(info);
-    return info;
+    return Describe(*doc, false);
 }
 
 DocumentInfo ParseDxfText(std::string_view text) {
@@ -220,9 +207,7 @@ DocumentInfo ParseDxfText(std::string_view text) {
     } catch (const ServerError& e) {
         throw std::runtime_error(e.what());
     }
-    DocumentInfo info = Describe(*doc, false);
-    NameDimensionBlocks(info);
-    return info;
+    return Describe(*doc, false);
 }
 
 std::vector<std::string> Journal() { return State().journal; }

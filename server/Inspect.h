@@ -199,8 +199,9 @@ void ClearJournal();
 
 // --- Test hook ---------------------------------------------------------------------------
 // Forgets the application: every document, entity and journal record. Interfaces still held
-// by a test stay valid objects, but every call on them fails; the next CoCreateInstance makes
-// a fresh application.
+// by a test stay valid objects, but every call on them fails (a state object still answers that
+// the application is quiescent, so that no wait can spin for ever); the next CoCreateInstance
+// makes a fresh application.
 void ResetApplication();
 
 }  // namespace inspect

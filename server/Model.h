@@ -134,6 +134,7 @@ struct Entity {
     std::string layer = "0";
     bool deleted = false;
     std::string handle;  // of the last write or read
+    std::string block;   // a dimension's anonymous block of the last write or read
     EntityData data;
     EntityKind Kind() const { return static_cast<EntityKind>(data.index()); }
 };

@@ -84,6 +84,8 @@ TEST_F(AnnotationAndArea, DimensionsCarryTheirTextsAndBlocks) {
 
     const auto read = SaveAndReread("dimensions");
     EXPECT_EQ(read.OfKind(inspect::Kind::Dimension)[2]->dimension.textOverride, "R12");
+    EXPECT_EQ(read.OfKind(inspect::Kind::Dimension)[3]->dimension.blockName, "*D4");
+    EXPECT_EQ(Active().OfKind(inspect::Kind::Dimension)[0]->dimension.blockName, "*D1");
 }
 
 TEST_F(AnnotationAndArea, HatchSpacingFollowsMeasurementAndScale) {

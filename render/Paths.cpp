@@ -1,0 +1,146 @@
+#include "render/Paths.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace render {
+
+using inspect::Point;
+
+namespace {
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+// Appends the points after `a` of the segment from a to b with the given bulge.
+void AppendSegment(std::vector<Point>& out, const inspect::Vertex& a, const inspect::Vertex& b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double chord = std::hypot(dx, dy);
+    if (a.bulge == 0.0 || chord == 0.0) {
+        out.push_back({b.x, b.y});
+        return;
+    }
+    // Included angle 4·atan(bulge); the centre lies off the chord's middle by the sagitta's
+    // complement, to the left for a counter-clockwise (positive) bulge.
+    const double angle = 4.0 * std::atan(a.bulge);
+    const double radius = chord / (2.0 * std::sin(std::fabs(angle) / 2.0));
+    const double toCentre = (chord / 2.0) / std::tan(angle / 2.0);  // signed with the bulge
+    const Point mid{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
+    const Point centre{mid.x - dy / chord * toCentre, mid.y + dx / chord * toCentre};
+    const double start = std::atan2(a.y - centre.y, a.x - centre.x);
+    const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(angle) / kMaxChordAngle)));
+    for (int i = 1; i < steps; ++i) {
+        const double t = start + angle * i / steps;
+        out.push_back({centre.x + radius * std::cos(t), centre.y + radius * std::sin(t)});
+    }
+    out.push_back({b.x, b.y});  // exactly the next vertex
+}
+
+}  // namespace
+
+std::vector<Point> FlattenPath(const std::vector<inspect::Vertex>& vertices, bool closed) {
+    std::vector<Point> out;
+    if (vertices.empty()) return out;
+    out.push_back({vertices.front().x, vertices.front().y});
+    for (std::size_t i = 0; i + 1 < vertices.size(); ++i) AppendSegment(out, vertices[i], vertices[i + 1]);
+    if (closed && vertices.size() > 1) AppendSegment(out, vertices.back(), vertices.front());
+    return out;
+}
+
+std::vector<Point> ArcPoints(Point center, double radius, double start, double end) {
+    double sweep = std::fmod(end - start, kTwoPi);
+    if (sweep <= 0.0) sweep += kTwoPi;
+    const int steps = std::max(1, static_cast<int>(std::ceil(sweep / kMaxChordAngle)));
+    std::vector<Point> out;
+    out.reserve(static_cast<std::size_t>(steps) + 1);
+    for (int i = 0; i <= steps; ++i) {
+        const double t = start + sweep * i / steps;
+        out.push_back({center.x + radius * std::cos(t), center.y + radius * std::sin(t)});
+    }
+    return out;
+}
+
+void Bounds::Add(Point p) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+    if (empty) {
+        minX = maxX = p.x;
+        minY = maxY = p.y;
+        empty = false;
+        return;
+    }
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+}
+
+void Bounds::Add(const Bounds& other) {
+    if (other.empty) return;
+    Add(Point{other.minX, other.minY});
+    Add(Point{other.maxX, other.maxY});
+}
+
+Bounds Bounds::Grown(double d) const {
+    if (empty) return *this;
+    return MakeBounds(minX - d, minY - d, maxX + d, maxY + d);
+}
+
+bool Bounds::Intersects(const Bounds& o) const {
+    return !empty && !o.empty && minX <= o.maxX && o.minX <= maxX && minY <= o.maxY && o.minY <= maxY;
+}
+
+Bounds MakeBounds(double minX, double minY, double maxX, double maxY) {
+    Bounds b;
+    b.Add(Point{minX, minY});
+    b.Add(Point{maxX, maxY});
+    return b;
+}
+
+Bounds EntityBounds(const inspect::EntityInfo& e) {
+    Bounds b;
+    auto addAll = [&b](const std::vector<Point>& points) {
+        for (const Point& p : points) b.Add(p);
+    };
+    switch (e.kind) {
+        case inspect::Kind::Polyline: addAll(FlattenPath(e.polyline.vertices, false)); break;
+        case inspect::Kind::Arc: addAll(ArcPoints(e.arc.center, e.arc.radius, e.arc.startAngle, e.arc.endAngle)); break;
+        case inspect::Kind::Circle:
+            b.Add(Point{e.circle.center.x - e.circle.radius, e.circle.center.y - e.circle.radius});
+            b.Add(Point{e.circle.center.x + e.circle.radius, e.circle.center.y + e.circle.radius});
+            break;
+        case inspect::Kind::MText:
+        case inspect::Kind::Text: {
+            // The reference rectangle, turned with the text about its top-left corner.
+            const double c = std::cos(e.text.rotation), s = std::sin(e.text.rotation);
+            const double w = e.text.width, h = e.kind == inspect::Kind::Text ? e.text.height : e.text.boxHeight;
+            const Point tl = e.text.topLeft;
+            for (const Point& d : {Point{0, 0}, Point{w, 0}, Point{0, -h}, Point{w, -h}})
+                b.Add(Point{tl.x + d.x * c - d.y * s, tl.y + d.x * s + d.y * c});
+            break;
+        }
+        case inspect::Kind::Leader: addAll(e.leader.points); break;
+        case inspect::Kind::Dimension:
+            for (const auto& l : e.dimension.lines) {
+                b.Add(l.a);
+                b.Add(l.b);
+            }
+            for (const auto& a : e.dimension.arrows) addAll(a);
+            if (!e.dimension.shownText.empty()) b.Add(e.dimension.textMiddle);
+            break;
+        case inspect::Kind::Hatch:
+            for (const auto& loop : e.hatch.loops) addAll(FlattenPath(loop.vertices, true));
+            break;
+        case inspect::Kind::Region:
+            for (const auto& loop : e.region.loops) addAll(FlattenPath(loop.vertices, true));
+            break;
+    }
+    return b;
+}
+
+Bounds DocumentBounds(const inspect::DocumentInfo& document) {
+    Bounds b;
+    for (const auto& e : document.entities) b.Add(EntityBounds(e));
+    return b;
+}
+
+}  // namespace render
