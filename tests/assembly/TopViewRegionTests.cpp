@@ -316,7 +316,9 @@ TEST(TopViewRegions, EachRegionShowsWhatLiesInFrontOfNothingElse) {
             for (const auto& loop : run.regions[n - 1].region.loops)
                 for (const auto& v : loop.vertices) (v.bulge != 0.0 ? bulged : straight) += 1;
             EXPECT_GT(bulged, 0);
-            if (c.v1 != 1.0 || n < 22) EXPECT_EQ(straight, 0);
+            if (c.v1 != 1.0 || n < 22) {
+                EXPECT_EQ(straight, 0);
+            }
         }
     }
 }
