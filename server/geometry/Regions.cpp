@@ -3,8 +3,10 @@
 // The clipping library works on integer polygons, so each boolean
 //   1. turns the loops of both operands into polygons: straight edges as they are, arcs as chords
 //      through points of a fixed angular grid of their circle (two arcs on one circle share their
-//      points, so coincident arcs stay coincident edges),
-//   2. lets the library compute the result (non-zero fill, outer boundaries and holes),
+//      points, so coincident arcs stay coincident edges); an arc clear of everything else in the
+//      boolean stands as a few chords only, since nothing happens to it,
+//   2. lets the library compute the result (non-zero fill, outer boundaries and holes) and drops
+//      splinters no wider than the chords' error,
 //   3. finds for every result edge the input curve it lies on (a straight edge, or a circle), joins
 //      runs of edges on one curve into one straight edge or one arc, and puts the vertices where
 //      curves meet onto the exact points: an input vertex, or the exact intersection of the two
@@ -16,9 +18,6 @@
 #include <limits>
 #include <optional>
 #include <unordered_map>
-#ifdef GEO_DEBUG
-#include <cstdio>
-#endif
 
 #include <clipper.hpp>
 
@@ -140,11 +139,10 @@ Vec2 FromGrid(const cl::IntPoint& p) { return {p.X / kClipperScale, p.Y / kClipp
 // keeps its area even where the arc is closed by a single straight edge.
 int CoarsePieces(double sweep) { return std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / (0.5 * kPi) - 1e-9))); }
 
+// The box of segment i alone: the loop of it and its chord has the same box.
 Box BoxOfSegment(const Loop& loop, std::size_t i) {
     const std::size_t n = loop.vertices.size();
-    Loop one{{loop.vertices[i], {loop.vertices[(i + 1) % n].p, 0.0}}};
-    Box box = BoxOfLoop(one);  // the arc, or the segment, with its closing chord: the same box
-    return box;
+    return BoxOfLoop(Loop{{loop.vertices[i], {loop.vertices[(i + 1) % n].p, 0.0}}});
 }
 
 // The unit direction in which segment i leaves its start (atStart) or its end, going into it.
@@ -456,8 +454,8 @@ struct Label {
     bool operator==(const Label&) const = default;
 };
 
-// A result edge on a circle spans at most one chord of its grid, or two where the library dropped
-// a point next to an arc's end (that point then lies within a grid unit of the edge).
+// A result edge on a circle spans one chord of its grid, or two where the library left out the
+// grid point next to the end of an arc that lies on the same circle.
 constexpr double kRunChords = 2.0;
 
 class Recovery {
@@ -472,12 +470,6 @@ public:
         for (std::size_t i = 0; i < n; ++i) at[i] = c_.At(path[i]);
         std::vector<Label> labels(n);
         for (std::size_t i = 0; i < n; ++i) labels[i] = Classify(at, pts, i, (i + 1) % n);
-#ifdef GEO_DEBUG
-        for (std::size_t i = 0; i < n; ++i) {
-            const auto [g0, g1] = at[i];
-            std::fprintf(stderr, "%zu %.7f %.7f label %d/%d srcs %d\n", i, pts[i].x, pts[i].y, int(labels[i].kind), labels[i].id, int(g1 - g0));
-        }
-#endif
 
         // Start at a change of curve, so that no run is cut by the loop's start.
         std::size_t first = n;
@@ -740,14 +732,6 @@ void Clip(const std::vector<const Piece*>& a, const std::vector<const Piece*>& b
     for (const Piece* p : b)
         for (const Loop* loop : p->loops) clip.push_back(curves.AddLoop(*loop, coarseB[k++]));
     curves.Finish();
-#ifdef GEO_DEBUG
-    {
-        static std::size_t total = 0, calls = 0;
-        for (const auto& q : subject) total += q.size();
-        for (const auto& q : clip) total += q.size();
-        if (++calls % 1000 == 0) std::fprintf(stderr, "clip calls %zu points %zu\n", calls, total);
-    }
-#endif
 
     cl::Clipper clipper;
     clipper.AddPaths(subject, cl::ptSubject, true);

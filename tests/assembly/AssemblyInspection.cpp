@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "assembly/AssemblySheets.h"
+#include "drawing_kit/Drawengine.h"
 #include "parts/SheetProcedures.h"
 #include "tests/support/SheetChecks.h"
 
@@ -41,6 +42,43 @@ inspect::DocumentInfo SavedDocument(const testsupport::DrawingSession& session, 
 
 std::vector<EntityInfo> DrawnOn(const testsupport::DrawingSession& session, const std::string& fileName, int format) {
     return testsupport::DrawnEntities(SavedDocument(session, fileName), format);
+}
+
+A1Sheet::A1Sheet() {
+    job_.type = 100;
+    job_.format = 1;
+    job_.scale = 1.0;
+    OpenSheet(&job_, std::addressof(document_));
+    modelSpace_ = SheetModelSpace(std::addressof(document_));
+    TakeDrawn();
+}
+
+A1Sheet::~A1Sheet() {
+    modelSpace_.Reset();
+    SaveAndCloseSheet(std::addressof(document_));
+}
+
+std::vector<EntityInfo> A1Sheet::TakeDrawn() {
+    std::vector<EntityInfo> drawn;
+    if (!modelSpace_) return drawn;
+    const auto document = inspect::DocumentOf(modelSpace_.get());
+    if (!document) return drawn;
+    for (std::size_t i = seen_; i < document->entities.size(); ++i) drawn.push_back(document->entities[i]);
+    seen_ = document->entities.size();
+    return drawn;
+}
+
+int FindPolyline(const std::vector<EntityInfo>& entities, const std::vector<Pt>& vertices, double tolerance) {
+    for (std::size_t i = 0; i < entities.size(); ++i) {
+        const auto& e = entities[i];
+        if (e.kind != Kind::Polyline || e.polyline.vertices.size() != vertices.size()) continue;
+        bool same = true;
+        for (std::size_t k = 0; k < vertices.size() && same; ++k)
+            same = std::abs(e.polyline.vertices[k].x - vertices[k].x) <= tolerance &&
+                   std::abs(e.polyline.vertices[k].y - vertices[k].y) <= tolerance;
+        if (same) return static_cast<int>(i);
+    }
+    return -1;
 }
 
 std::string KindsOf(const std::vector<EntityInfo>& entities, std::size_t from, std::size_t count) {

@@ -2,6 +2,7 @@
 // parameters, for both clamp shapes, against the visible areas worked out here on their own.
 // Each part's plan is built from the fixture's sizes as a fine polygon, and what of it is seen
 // is the part less everything that lies in front of it (later in the list), in one boolean.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -151,6 +152,10 @@ std::vector<cl::Paths> Plans(const Sizes& s) {
         p[19 + k] = Disc(A.x, A.y, radii[k]);
         p[22 + k] = s.triangular ? LowerHalfDisc(B.x, B.y, radii[k]) : Disc(B.x, B.y, radii[k]);
     }
+    // All counter-clockwise, so that overlapping plans add up under the non-zero rule.
+    for (auto& plan : p)
+        for (auto& path : plan)
+            if (!cl::Orientation(path)) cl::ReversePath(path);
     return p;
 }
 
@@ -188,6 +193,7 @@ Visible VisibleOf(const std::vector<cl::Paths>& plans, int n) {
 // visible-region list kept for inspection.
 struct TopViewRun {
     std::vector<EntityInfo> regions;        // in list order, as the server holds them
+    std::vector<EntityInfo> madeRegions;    // the same in the order they were made
     std::vector<EntityInfo> writtenRegions;  // read back from the saved file
     std::size_t messages = 0;
     std::string messageText;
@@ -207,11 +213,23 @@ TopViewRun DrawTopView(const char* folder, double v1) {
     assembly::AssemblySheet sheet{&job, layout, std::addressof(modelSpace), &visible};
     assembly::DrawAssemblyTopView(sheet);
 
+    // The list's holders are released when the step ends; the regions stay in the drawing, in
+    // the order they were made: the rod, the central guide rod's seven in the order its view
+    // fills them (first, second, third, ...: list places 2, 4, 3, 5 to 8), the mirrors and the
+    // other parts in list order, the pressing part's two (the outer one reaching 4 beyond the
+    // inner one's straight edge), the clamp handwheels.
     TopViewRun run;
-    for (IAcadRegion* region : visible) {
-        const auto info = inspect::EntityOf(region);
-        EXPECT_TRUE(info.has_value());
-        if (info) run.regions.push_back(*info);
+    EXPECT_EQ(visible.size(), 24u);
+    std::vector<EntityInfo> made;
+    if (const auto drawing = inspect::DocumentOf(modelSpace.get()))
+        for (const auto& e : drawing->entities)
+            if (e.kind == Kind::Region) made.push_back(e);
+    EXPECT_EQ(made.size(), 24u);
+    run.madeRegions = made;
+    if (made.size() == 24) {
+        std::swap(made[2], made[3]);
+        if (testsupport::ExtentOf(made[16]).maxX < testsupport::ExtentOf(made[17]).maxX) std::swap(made[16], made[17]);
+        run.regions = made;
     }
     const std::filesystem::path file = session.Folder() / "drw_composition.dxf";
     modelSpace.Reset();
@@ -292,7 +310,7 @@ TEST(TopViewRegions, EachRegionShowsWhatLiesInFrontOfNothingElse) {
         // Written as their boundary loops, arcs as bulges; an empty region writes nothing.
         ASSERT_EQ(static_cast<int>(run.writtenRegions.size()), nonEmpty);
         std::size_t w = 0;
-        for (const EntityInfo& region : run.regions) {
+        for (const EntityInfo& region : run.madeRegions) {
             if (region.region.loops.empty()) continue;
             const EntityInfo& written = run.writtenRegions[w++];
             ASSERT_EQ(written.region.loops.size(), region.region.loops.size()) << testsupport::Describe(region);

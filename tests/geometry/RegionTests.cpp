@@ -181,6 +181,34 @@ TEST(Regions, RegionsSharingPartOfAnArc) {
     EXPECT_NEAR(Area(Boolean(cap, disc, BoolOp::Intersection)), capArea, 1e-9);
 }
 
+TEST(Regions, ArcsFarFromTheCutStayExact) {
+    // A slot (two half discs on a bar, radius 10, centres 100 apart), with a hole in its far end
+    // close to the arc; a notch is cut out of the near end only.
+    const double r = 10;
+    const Shape slot = ShapeFromLoop({{{{0, -r}, 0}, {{100, -r}, 1.0}, {{100, r}, 0}, {{0, r}, 1.0}}});
+    const Shape holed = Minus(slot, Disc({106, 0}, 3.5));
+    const double slotArea = 100 * 2 * r + kPi * r * r;
+    // the notch takes what of 4 × 6 lies inside the arc: x from -√(100−y²) to -6, |y| < 2
+    auto F = [&](double y) { return 0.5 * (y * std::sqrt(r * r - y * y) + r * r * std::asin(y / r)); };  // ∫√(r²−y²)
+    const double notch = 2 * F(2) - 4 * 6;
+    for (const bool withHole : {false, true}) {
+        SCOPED_TRACE(withHole ? "with the hole" : "plain");
+        const Shape notched = Minus(withHole ? holed : slot, Rect(-12, -2, -6, 2));
+        EXPECT_NEAR(Area(notched), slotArea - (withHole ? 3.5 * 3.5 * kPi : 0.0) - notch, 1e-9);
+        ASSERT_EQ(notched.loops.size(), withHole ? 2u : 1u);
+        // The far end is still one half turn about (100, 0); the hole is still a true circle.
+        bool farEnd = false;
+        for (const BulgeVertex& v : notched.loops[0].vertices)
+            if (v.bulge != 0.0 && v.p.x > 50) {
+                farEnd = true;
+                EXPECT_NEAR(v.bulge, 1.0, 1e-12);
+                EXPECT_NEAR(Distance(v.p, {100, 0}), r, 1e-12);
+            }
+        EXPECT_TRUE(farEnd);
+        if (withHole) ArcsOnCircle(notched.loops[1], {106, 0}, 3.5);
+    }
+}
+
 TEST(Regions, SelfSubtractionLeavesNothing) {
     const Shape ring = Minus(Disc({50, 50}, 10), Disc({50, 50}, 4));
     for (const Shape& s : {Rect(0, 0, 10, 10), Disc({3, 3}, 2), LowerHalfDisc({108.67, 216}, 40), ring}) {

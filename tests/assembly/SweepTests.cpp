@@ -1,0 +1,65 @@
+// All sixteen drawings of a run over the permitted parameter ranges: no failure reported, every
+// coordinate a number, every closed outline and region loop and every hatch boundary one simple
+// loop, everything inside its sheet's frame.
+#include <gtest/gtest.h>
+
+#include "tests/assembly/AssemblyInspection.h"
+#include "tests/support/SheetChecks.h"
+
+using namespace assemblytest;
+
+namespace {
+
+// Every bound of every row, with all options on and with all options off, the other option
+// states at the start values, and random points of the ranges. (The parameter sets come in
+// blocks of 37 per option state: the start values, the 34 bounds, all upper and all lower.)
+std::vector<testsupport::ParameterSet> AssemblySweep() {
+    const auto all = testsupport::SweepParameters(40);
+    std::vector<testsupport::ParameterSet> sets;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const std::size_t block = i / 37, inBlock = i % 37;
+        if (block >= 8 || block == 0 || block == 7 || inBlock == 0) sets.push_back(all[i]);
+    }
+    return sets;
+}
+
+std::string Describe(const testsupport::ParameterSet& s) {
+    std::string text;
+    for (int i = 0; i < 17; ++i) text += "B" + std::to_string(i + 1) + "=" + std::to_string(s.b[i]) + " ";
+    for (int i = 0; i < 3; ++i) text += "V" + std::to_string(i + 1) + "=" + std::to_string(s.v[i]) + " ";
+    return text;
+}
+
+std::string FileOf(const _tag_DRAWINGPARAMS* job) {
+    if (job->type == 100) return "drw_composition.dxf";
+    if (job->type == 101) return "drw_spec.dxf";
+    return "drw_" + std::to_string(job->type) + ".dxf";
+}
+
+}  // namespace
+
+TEST(AssemblySweep, EveryDrawingOfTheRunIsSoundOverThePermittedRanges) {
+    const auto sets = AssemblySweep();
+    EXPECT_GT(sets.size(), 100u);
+    for (const auto& set : sets) {
+        SCOPED_TRACE(Describe(set));
+        {
+            testsupport::DrawingSession session("assembly_sweep");
+            testsupport::ApplyParameters(set);
+            RunAllJobs(session);
+            EXPECT_EQ(session.MessageCount(), 0u) << session.MessagesText();
+            for (const _tag_DRAWINGPARAMS* job : DrawingJobs) {
+                SCOPED_TRACE(FileOf(job));
+                auto entities = DrawnOn(session, FileOf(job), job->format);
+                if (job->type != 101) {
+                    EXPECT_FALSE(entities.empty());
+                }
+                // A region that nothing of is seen draws nothing: it has no place on the sheet.
+                std::erase_if(entities, [](const EntityInfo& e) { return e.kind == Kind::Region && e.region.loops.empty(); });
+                EXPECT_TRUE(testsupport::SoundSheet(entities, job->format));
+            }
+        }
+        // The next set starts from a fresh server: the drawings of this one are forgotten.
+        inspect::ResetApplication();
+    }
+}
