@@ -6,10 +6,8 @@
 #include <memory>
 #include <numbers>
 
-#include "parts/ClampPartsCommon.h"
+#include "drawing_kit/SheetSteps.h"
 #include "parts/SheetProcedures.h"
-
-using namespace clampparts;
 
 namespace {
 
@@ -66,7 +64,7 @@ BracketFront ComputeBracketFront(_tag_DRAWINGPARAMS* job) {
     o.P[6] = {X + R5 * s / 2 + R8 * s / 2, Y + R1 * s};
     o.P[7] = {X + R4 * s / 2, Y + R1 * s};
     o.P[8] = {X + R4 * s / 2, Y};
-    for (int i = 1; i <= 8; ++i) o.Q[i] = MirrorX(o.P[i], X, Y);
+    for (int i = 1; i <= 8; ++i) o.Q[i] = MirrorAcrossVertical(o.P[i], {X, Y});
     return o;
 }
 
@@ -105,11 +103,11 @@ BracketSide ComputeBracketSide(_tag_DRAWINGPARAMS* job) {
     v.K1 = {xS - R8 * s / 2, Y + R1 * s};
     v.K2 = {xS - R8 * s / 2, Y};
     v.N1 = {X + 80, Y - R2 * s};
-    v.T2 = MirrorX(v.T1, xS, Y);
-    v.U2 = MirrorX(v.U1, xS, Y);
-    v.K4 = MirrorX(v.K1, xS, Y);
-    v.K3 = MirrorX(v.K2, xS, Y);
-    v.N2 = MirrorX(v.N1, xS, Y);
+    v.T2 = MirrorAcrossVertical(v.T1, {xS, Y});
+    v.U2 = MirrorAcrossVertical(v.U1, {xS, Y});
+    v.K4 = MirrorAcrossVertical(v.K1, {xS, Y});
+    v.K3 = MirrorAcrossVertical(v.K2, {xS, Y});
+    v.N2 = MirrorAcrossVertical(v.N1, {xS, Y});
     return v;
 }
 

@@ -6,10 +6,9 @@
 #include <memory>
 #include <numbers>
 
-#include "parts/PlatePartsCommon.h"
+#include "drawing_kit/SheetSteps.h"
 #include "parts/SheetProcedures.h"
-
-using namespace plateparts;
+#include "parts/TriangularPlate.h"
 
 namespace {
 

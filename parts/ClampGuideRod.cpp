@@ -5,10 +5,8 @@
 
 #include <memory>
 
-#include "parts/ClampPartsCommon.h"
+#include "drawing_kit/SheetSteps.h"
 #include "parts/SheetProcedures.h"
-
-using namespace clampparts;
 
 namespace {
 
@@ -55,7 +53,7 @@ RodOutline ComputeClampGuideRodOutline(_tag_DRAWINGPARAMS* job, double offset) {
     o.P[4] = {X + R3 * s / 2, Y + R4 * s};
     o.P[5] = {X + R3 * s / 2, Y};
     o.P[6] = {X + R2 * s / 2 - offset, Y + R4 * s};
-    for (int i = 1; i <= 6; ++i) o.Q[i] = MirrorX(o.P[i], X, Y);
+    for (int i = 1; i <= 6; ++i) o.Q[i] = MirrorAcrossVertical(o.P[i], {X, Y});
     return o;
 }
 

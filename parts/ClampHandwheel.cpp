@@ -4,10 +4,8 @@
 
 #include <memory>
 
-#include "parts/ClampPartsCommon.h"
+#include "drawing_kit/SheetSteps.h"
 #include "parts/SheetProcedures.h"
-
-using namespace clampparts;
 
 namespace {
 
@@ -57,7 +55,7 @@ HandwheelOutline ComputeClampHandwheelOutline(_tag_DRAWINGPARAMS* job) {
     o.P[6] = {X - R3 * s / 2 - R4 * s, Y - R2 * s};
     o.P[7] = {X - R3 * s / 2 - R4 * s, Y - R2 * s + R5 * s};
     o.P[8] = {P1.x, Y - R2 * s + R5 * s};
-    for (int i = 1; i <= 8; ++i) o.Q[i] = MirrorX(o.P[i], X, Y);
+    for (int i = 1; i <= 8; ++i) o.Q[i] = MirrorAcrossVertical(o.P[i], {X, Y});
     return o;
 }
 

@@ -9,10 +9,9 @@
 #include <memory>
 #include <numbers>
 
-#include "parts/PlatePartsCommon.h"
+#include "drawing_kit/SheetSteps.h"
 #include "parts/SheetProcedures.h"
-
-using namespace plateparts;
+#include "parts/TriangularPlate.h"
 
 namespace {
 
@@ -151,18 +150,18 @@ SectionPoints SectionPointsOf(const PartSizes& z) {
     o.C3 = {z.u1, z.Y + z.b};
     o.C4 = {z.u0, z.Y + z.b};
     const TSnapPoint axis{z.u0, z.Y};
-    o.P1_ = MirroredDown(o.P1, axis);
-    o.P2_ = MirroredDown(o.P2, axis);
-    o.P3_ = MirroredDown(o.P3, axis);
-    o.P4_ = MirroredDown(o.P4, axis);
-    o.P5_ = MirroredDown(o.P5, axis);
-    o.P6_ = MirroredDown(o.P6, axis);
-    o.Q1_ = MirroredDown(o.Q1, axis);
-    o.Q2_ = MirroredDown(o.Q2, axis);
-    o.C1_ = MirroredDown(o.C1, axis);
-    o.C2_ = MirroredDown(o.C2, axis);
-    o.C3_ = MirroredDown(o.C3, axis);
-    o.C4_ = MirroredDown(o.C4, axis);
+    o.P1_ = MirrorAcrossHorizontal(o.P1, axis);
+    o.P2_ = MirrorAcrossHorizontal(o.P2, axis);
+    o.P3_ = MirrorAcrossHorizontal(o.P3, axis);
+    o.P4_ = MirrorAcrossHorizontal(o.P4, axis);
+    o.P5_ = MirrorAcrossHorizontal(o.P5, axis);
+    o.P6_ = MirrorAcrossHorizontal(o.P6, axis);
+    o.Q1_ = MirrorAcrossHorizontal(o.Q1, axis);
+    o.Q2_ = MirrorAcrossHorizontal(o.Q2, axis);
+    o.C1_ = MirrorAcrossHorizontal(o.C1, axis);
+    o.C2_ = MirrorAcrossHorizontal(o.C2, axis);
+    o.C3_ = MirrorAcrossHorizontal(o.C3, axis);
+    o.C4_ = MirrorAcrossHorizontal(o.C4, axis);
     return o;
 }
 

@@ -5,10 +5,8 @@
 
 #include <memory>
 
-#include "parts/PlatePartsCommon.h"
+#include "drawing_kit/SheetSteps.h"
 #include "parts/SheetProcedures.h"
-
-using namespace plateparts;
 
 namespace {
 

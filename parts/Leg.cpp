@@ -6,10 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "parts/FramePartsCommon.h"
+#include "drawing_kit/SheetSteps.h"
 #include "parts/SheetProcedures.h"
-
-using namespace frameparts;
 
 namespace {
 

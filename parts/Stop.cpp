@@ -6,10 +6,8 @@
 #include <memory>
 #include <numbers>
 
-#include "parts/ClampPartsCommon.h"
+#include "drawing_kit/SheetSteps.h"
 #include "parts/SheetProcedures.h"
-
-using namespace clampparts;
 
 namespace {
 
@@ -67,7 +65,7 @@ StopProfile ComputeStopProfile(_tag_DRAWINGPARAMS* job) {
     o.P[1] = {X + R3 * s, Y};
     o.P[2] = {X + R2 * s / 2, Y};
     o.P[3] = {X + R2 * s / 2, Y + R1 * s};
-    for (int i = 1; i <= 3; ++i) o.Q[i] = MirrorX(o.P[i], X, Y);
+    for (int i = 1; i <= 3; ++i) o.Q[i] = MirrorAcrossVertical(o.P[i], {X, Y});
     return o;
 }
 
@@ -104,7 +102,7 @@ StopSection ComputeStopSection(_tag_DRAWINGPARAMS* job) {
     o.S[5] = {X + 50, Y};
     o.S[6] = {v.H1 + v.a, Y + R3 * s};
     o.S[7] = {v.H1 - v.a, Y + R3 * s};
-    for (int i = 1; i <= 7; ++i) o.T[i] = MirrorX(o.S[i], v.C, Y);
+    for (int i = 1; i <= 7; ++i) o.T[i] = MirrorAcrossVertical(o.S[i], {v.C, Y});
     return o;
 }
 

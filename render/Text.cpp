@@ -45,6 +45,9 @@ std::vector<QString> ShownTextLines(const std::string& drawingText) {
                 const char32_t u = static_cast<char32_t>(std::stoul(t.substr(i + 3, 4), nullptr, 16));
                 lines.back() += QString::fromUcs4(&u, 1);
                 i += 7;
+            } else if (code == 'U') {
+                run += "\\U";  // no character code follows: kept as written
+                i += 2;
             } else if (code == '\\' || code == '{' || code == '}') {
                 run += code;
                 i += 2;

@@ -12,7 +12,7 @@ namespace {
 // and their blank working drawings); the oldest are forgotten first.
 constexpr std::size_t kKeptClosedDocuments = 256;
 // The journal keeps at most this many records; the older half goes when it is full.
-constexpr std::size_t kJournalLimit = 1u << 20;
+constexpr std::size_t kJournalLimit = 1u << 18;
 }  // namespace
 
 AppState& State() {
@@ -38,6 +38,10 @@ void CloseDocument(const std::shared_ptr<Document>& doc) {
                 break;
             }
     }
+    if (!s.keepForInspection) {
+        std::erase(s.documents, doc);
+        return;
+    }
     std::size_t closed = 0;
     for (const auto& d : s.documents) closed += d->open ? 0 : 1;
     if (closed > kKeptClosedDocuments) {
@@ -53,7 +57,9 @@ void CloseDocument(const std::shared_ptr<Document>& doc) {
 void ShutDownApplication() {
     AppState& s = State();
     for (const auto& d : s.documents) d->open = false;
+    if (!s.keepForInspection) s.documents.clear();
     s.active.reset();
+    s.visible = false;  // the next application starts hidden again
     s.application.Reset();
     ++s.generation;
 }

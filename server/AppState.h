@@ -19,15 +19,19 @@ struct AppState {
     // every older object refuses its calls.
     unsigned generation = 1;
     ComPtr<IAcadApplication> application;  // the running application, as CoCreateInstance gives it
-    bool visible = true;
-    // Every document in creation order, the open ones and the last closed ones (kept for
-    // inspection; the oldest closed ones are forgotten beyond a bound).
+    // An application started by automation is not shown until its client shows it.
+    bool visible = false;
+    // Whether closed documents and the call journal are kept for inspection (tests turn it on;
+    // a program keeps neither, so that its memory does not grow run after run).
+    bool keepForInspection = false;
+    // Every document in creation order: the open ones, and when kept for inspection the last
+    // closed ones (the oldest are forgotten beyond a bound).
     std::vector<std::shared_ptr<Document>> documents;
     std::shared_ptr<Document> active;
     // System variables of the application itself (SDI, FILEDIA, CMDECHO).
     std::map<std::string, std::string> variables;
     int callDepth = 0;
-    std::vector<std::string> journal;
+    std::vector<std::string> journal;  // kept for inspection only
 };
 
 AppState& State();
@@ -40,6 +44,8 @@ void CloseDocument(const std::shared_ptr<Document>& doc);
 void ShutDownApplication();
 
 void AppendJournal(std::string record);
+// Whether calls are journalled (the journal is kept for inspection only).
+inline bool Journalling() { return State().keepForInspection; }
 
 // The HRESULT of the exception being handled, with its error object left for the caller.
 HRESULT ReportCurrentException() noexcept;
@@ -49,10 +55,12 @@ HRESULT ReportCurrentException() noexcept;
 template <class F>
 HRESULT Call(std::string record, F&& body) noexcept {
     AppState& s = State();
-    try {
-        AppendJournal(std::move(record));
-    } catch (...) {
-        return ReportCurrentException();
+    if (s.keepForInspection) {
+        try {
+            AppendJournal(std::move(record));
+        } catch (...) {
+            return ReportCurrentException();
+        }
     }
     ++s.callDepth;
     HRESULT hr = S_OK;

@@ -45,7 +45,7 @@ public:
             PolylineData p;
             p.vertices.reserve(points.size());
             for (Vec2 v : points) p.vertices.push_back({v, 0.0});
-            *polyline = Hand<IAcadPolyline>(doc_->Add(std::move(p)));
+            *polyline = Hand<IAcadPolyline>(New(std::move(p)));
         });
     }
     HRESULT AddArc(const VARIANT& center, double radius, double startAngle, double endAngle, IAcadArc** arc) override {
@@ -58,7 +58,7 @@ public:
             d.radius = PositiveArg(radius, "Радиус дуги");
             d.startAngle = NormalizeAngle(FiniteArg(startAngle, "Начальный угол дуги"));
             d.endAngle = NormalizeAngle(FiniteArg(endAngle, "Конечный угол дуги"));
-            *arc = Hand<IAcadArc>(doc_->Add(d));
+            *arc = Hand<IAcadArc>(New(d));
         });
     }
     HRESULT AddCircle(const VARIANT& center, double radius, IAcadCircle** circle) override {
@@ -69,7 +69,7 @@ public:
             CircleData d;
             d.center = PointArg(center, "Центр окружности");
             d.radius = PositiveArg(radius, "Радиус окружности");
-            *circle = Hand<IAcadCircle>(doc_->Add(d));
+            *circle = Hand<IAcadCircle>(New(d));
         });
     }
     HRESULT AddMText(const VARIANT& insertionPoint, double width, const wchar_t* text, IAcadMText** mtext) override {
@@ -92,7 +92,7 @@ public:
                     t.push_back(w[i]);
             }
             m.text = ToDrawingText(t);
-            *mtext = Hand<IAcadMText>(doc_->Add(std::move(m)));
+            *mtext = Hand<IAcadMText>(New(std::move(m)));
         });
     }
     HRESULT AddLeader(const VARIANT& points, IAcadEntity* annotation, int leaderType, IAcadLeader** leader) override {
@@ -110,7 +110,7 @@ public:
                 if (!node || node->NodeDocument() != doc_) FailArgument("Надпись выноски не принадлежит этому чертежу");
             }
             l.leaderType = leaderType;
-            *leader = Hand<IAcadLeader>(doc_->Add(std::move(l)));
+            *leader = Hand<IAcadLeader>(New(std::move(l)));
         });
     }
     HRESULT AddDimRotated(const VARIANT& ext1, const VARIANT& ext2, const VARIANT& dimLine, double rotation,
@@ -126,7 +126,7 @@ public:
             d.dimLine = PointArg(dimLine, "Положение размерной линии");
             d.rotation = NormalizeAngle(FiniteArg(rotation, "Угол размера"));
             d.textPosition = d.dimLine;
-            *dim = Hand<IAcadDimRotated>(doc_->Add(std::move(d)));
+            *dim = Hand<IAcadDimRotated>(New(std::move(d)));
         });
     }
     HRESULT AddDimRadial(const VARIANT& center, const VARIANT& chordPoint, double leaderLength,
@@ -142,7 +142,7 @@ public:
             if (geo::Distance(d.center, d.chord) == 0.0) FailArgument("Точка на дуге совпадает с центром: радиус равен нулю");
             d.leaderLength = FiniteArg(leaderLength, "Длина выноски");
             d.textPosition = d.DefaultTextPosition();
-            *dim = Hand<IAcadDimRadial>(doc_->Add(std::move(d)));
+            *dim = Hand<IAcadDimRadial>(New(std::move(d)));
         });
     }
     HRESULT AddDimDiametric(const VARIANT& chordPoint, const VARIANT& farChordPoint, double leaderLength,
@@ -158,7 +158,7 @@ public:
             if (geo::Distance(d.chord, d.farChord) == 0.0) FailArgument("Точки диаметра совпадают: диаметр равен нулю");
             d.leaderLength = FiniteArg(leaderLength, "Длина выноски");
             d.textPosition = d.DefaultTextPosition();
-            *dim = Hand<IAcadDimDiametric>(doc_->Add(std::move(d)));
+            *dim = Hand<IAcadDimDiametric>(New(std::move(d)));
         });
     }
     HRESULT AddRegion(const VARIANT& objectList, VARIANT* regions) override {
@@ -184,7 +184,7 @@ public:
             for (const geo::Loop& loop : loops) made.push_back(RegionData{geo::ShapeFromLoop(loop)});
             auto array = std::make_shared<SafeArray>(VT_DISPATCH, 0, static_cast<ULONG>(made.size()));
             for (std::size_t i = 0; i < made.size(); ++i) {
-                ComPtr<IDispatch> region = NewEntityObject(doc_, doc_->Add(std::move(made[i])));
+                ComPtr<IDispatch> region = NewEntityObject(doc_, New(std::move(made[i])));
                 array->PutDispatch(static_cast<LONG>(i), region.get());
             }
             *regions = Variant::OwnedArray(std::move(array));
@@ -211,12 +211,18 @@ public:
             h.pattern = "ANSI31";
             h.patternType = patternType;
             h.associative = associativity != 0;
-            *hatch = Hand<IAcadHatch>(doc_->Add(std::move(h)));
+            *hatch = Hand<IAcadHatch>(New(std::move(h)));
         });
     }
 
 private:
     void Live() const { CheckDocument(*doc_, generation_); }
+    // A new entity of the drawing, with the drawing's current lineweight (CELWEIGHT).
+    std::shared_ptr<Entity> New(EntityData data) const {
+        auto e = doc_->Add(std::move(data));
+        e->lineweight = doc_->CurrentLineweight();
+        return e;
+    }
     template <class I>
     I* Hand(const std::shared_ptr<Entity>& e) const {
         ComPtr<IDispatch> d = NewEntityObject(doc_, e);

@@ -23,7 +23,19 @@ constexpr VariableDef kVariables[] = {
     {"SDI", true, 0, 3, true},          {"FILEDIA", true, 0, 1, true},     {"CMDECHO", true, 0, 1, true},
     {"MEASUREMENT", true, 0, 1, false}, {"INSUNITS", true, 0, 24, false},  {"LTSCALE", false, 0, 1e12, false},
     {"TEXTSIZE", false, 0, 1e12, false},
+    {"CELWEIGHT", true, -3, 211, false}, {"LWDISPLAY", true, 0, 1, false},
 };
+
+// The lineweights a drawing can carry (hundredths of a millimetre): by layer (-1), by block (-2),
+// the default (-3) and the standard weights.
+constexpr int kLineweights[] = {-3, -2, -1, 0,  5,  9,  13, 15,  18,  20,  25,  30,  35,  40,
+                                50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+
+bool IsLineweight(long v) {
+    for (int w : kLineweights)
+        if (w == v) return true;
+    return false;
+}
 
 const VariableDef* FindVariable(const std::string& name) {
     for (const VariableDef& v : kVariables)
@@ -122,6 +134,11 @@ private:
                  " (допустимо " + range + "); ничего не выполнено");
         }
         a.value = v.integer ? std::to_string(static_cast<long>(number)) : FormatNumber(number);
+        if (std::string_view(v.name) == "CELWEIGHT" && !IsLineweight(static_cast<long>(number)))
+            Fail("Недопустимое значение «" + ShortText(value) +
+                 "» системной переменной CELWEIGHT: вес линии задаётся в сотых долях миллиметра одним из "
+                 "стандартных значений (0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, "
+                 "120, 140, 158, 200, 211) или -1 (по слою), -2 (по блоку), -3 (по умолчанию); ничего не выполнено");
         return a;
     }
 

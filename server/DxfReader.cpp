@@ -45,6 +45,7 @@ struct RawEntity {
     std::string handle;
     std::string layer = "0";
     int color = 256;
+    int lineweight = kLineweightByLayer;
     bool paperSpace = false;
     std::vector<Tag> body;
     std::vector<Tag> xdata;
@@ -66,12 +67,17 @@ private:
     void ReadBlocks(std::size_t& i);
     void SkipSection(std::size_t& i);
 
-    // Adds the entity to the document, moved by `t` (block references), in the reference's
-    // colour and layer where the entity takes them from the block.
-    void Convert(const RawEntity& raw, const geo::Transform* t, int blockColor, const std::string& blockLayer,
-                 int depth);
-    void AddEntity(EntityData data, const RawEntity& raw, const geo::Transform* t, int blockColor,
-                   const std::string& blockLayer);
+    // What an entity inside a block reference takes from the reference: the colour where its own
+    // is by block, the layer where it stands on layer 0, the lineweight where its own is by block.
+    struct Inherited {
+        int color = 256;
+        std::string layer = "0";
+        int lineweight = kLineweightByLayer;
+    };
+    // Adds the entity to the document, moved by `t` (block references), with what it takes from
+    // the reference.
+    void Convert(const RawEntity& raw, const geo::Transform* t, const Inherited& block, int depth);
+    void AddEntity(EntityData data, const RawEntity& raw, const geo::Transform* t, const Inherited& block);
 
     std::string_view text_;
     std::string name_;
@@ -120,6 +126,7 @@ RawEntity Reader::Split(std::size_t begin, std::size_t end) const {
                 case 8: e.layer = dxf::TextValue(t, ctx_.codePage); break;
                 case 62: e.color = static_cast<int>(std::abs(dxf::IntValue(t))); break;
                 case 67: e.paperSpace = dxf::IntValue(t) != 0; break;
+                case 370: e.lineweight = static_cast<int>(dxf::IntValue(t)); break;
                 case 6: break;  // line type
                 default: common = inHeader;  // the rest of a header is not read
             }
@@ -128,6 +135,7 @@ RawEntity Reader::Split(std::size_t begin, std::size_t end) const {
         e.body.push_back(t);
     }
     if (e.color > 257) e.color = 256;
+    if (e.lineweight < kLineweightDefault || e.lineweight > 211) e.lineweight = kLineweightByLayer;
     return e;
 }
 
@@ -171,6 +179,11 @@ void Reader::ReadHeader(std::size_t& i) {
             doc_->variables["INSUNITS"] = std::to_string(dxf::IntValue(t));
         } else if (variable == "$LTSCALE" && t.code == 40) {
             doc_->variables["LTSCALE"] = FormatNumber(dxf::RealValue(t));
+        } else if (variable == "$CELWEIGHT" && t.code == 370) {
+            const long w = dxf::IntValue(t);
+            if (w >= kLineweightDefault && w <= 211) doc_->variables["CELWEIGHT"] = std::to_string(w);
+        } else if (variable == "$LWDISPLAY" && t.code == 290) {
+            doc_->variables["LWDISPLAY"] = dxf::IntValue(t) != 0 ? "1" : "0";
         }
         ++i;
     }
@@ -222,22 +235,22 @@ void Reader::SkipSection(std::size_t& i) {
     while (i < tags_.size() && !(tags_[i].code == 0 && Upper(dxf::Trimmed(tags_[i].value)) == "ENDSEC")) ++i;
 }
 
-void Reader::AddEntity(EntityData data, const RawEntity& raw, const geo::Transform* t, int blockColor,
-                       const std::string& blockLayer) {
+void Reader::AddEntity(EntityData data, const RawEntity& raw, const geo::Transform* t, const Inherited& block) {
     if (++added_ > kMaxEntities) Fail("в чертеже слишком много объектов (вложенные блоки)");
     if (t) TransformEntity(data, *t);
-    int color = raw.color;
+    int color = raw.color, lineweight = raw.lineweight;
     std::string layer = raw.layer;
     if (t) {  // inside a block reference
-        if (color == 0) color = blockColor;
-        if (layer == "0") layer = blockLayer;
+        if (color == 0) color = block.color;
+        if (layer == "0") layer = block.layer;
+        if (lineweight == kLineweightByBlock) lineweight = block.lineweight;
     }
     auto e = doc_->Add(std::move(data), color, std::move(layer));
+    e->lineweight = lineweight;
     e->handle = raw.handle;
 }
 
-void Reader::Convert(const RawEntity& raw, const geo::Transform* t, int blockColor, const std::string& blockLayer,
-                     int depth) {
+void Reader::Convert(const RawEntity& raw, const geo::Transform* t, const Inherited& block, int depth) {
     if (raw.paperSpace) return;
     // The server's own drawing of a leader's arrowhead comes back from the leader itself.
     for (std::size_t i = 0; i + 1 < raw.xdata.size(); ++i)
@@ -257,6 +270,7 @@ void Reader::Convert(const RawEntity& raw, const geo::Transform* t, int blockCol
                 RegionData region;
                 region.shape.loops.push_back(std::move(loop));
                 auto e = doc_->Add(std::move(region), raw.color, raw.layer);
+                e->lineweight = raw.lineweight;
                 e->handle = raw.handle;
                 regions_[r.regionGroup] = e;
             } else {
@@ -274,11 +288,11 @@ void Reader::Convert(const RawEntity& raw, const geo::Transform* t, int blockCol
             p.vertices.push_back(first);
         }
         p.vertices.back().bulge = 0.0;
-        AddEntity(std::move(p), raw, t, blockColor, blockLayer);
+        AddEntity(std::move(p), raw, t, block);
     } else if (type == "LINE") {
         dxf::LineRecord r;
         dxf::kLine.Read(r, raw.body, raw.xdata, ctx_);
-        AddEntity(PolylineData{{{r.a, 0.0}, {r.b, 0.0}}}, raw, t, blockColor, blockLayer);
+        AddEntity(PolylineData{{{r.a, 0.0}, {r.b, 0.0}}}, raw, t, block);
     } else if (type == "POLYLINE") {
         dxf::OldPolylineRecord r;
         dxf::kOldPolyline.Read(r, raw.body, raw.xdata, ctx_);
@@ -294,19 +308,19 @@ void Reader::Convert(const RawEntity& raw, const geo::Transform* t, int blockCol
         if ((r.flags & 1) && geo::Distance(p.vertices.front().p, p.vertices.back().p) > 0.0)
             p.vertices.push_back({p.vertices.front().p, 0.0});
         p.vertices.back().bulge = 0.0;
-        AddEntity(std::move(p), raw, t, blockColor, blockLayer);
+        AddEntity(std::move(p), raw, t, block);
     } else if (type == "ARC") {
         ArcData a;
         dxf::kArc.Read(a, raw.body, raw.xdata, ctx_);
         if (!(a.radius > 0.0)) return;
         a.startAngle = NormalizeAngle(a.startAngle);
         a.endAngle = NormalizeAngle(a.endAngle);
-        AddEntity(a, raw, t, blockColor, blockLayer);
+        AddEntity(a, raw, t, block);
     } else if (type == "CIRCLE") {
         CircleData c;
         dxf::kCircle.Read(c, raw.body, raw.xdata, ctx_);
         if (!(c.radius > 0.0)) return;
-        AddEntity(c, raw, t, blockColor, blockLayer);
+        AddEntity(c, raw, t, block);
     } else if (type == "MTEXT") {
         MTextData m;
         dxf::kMText.Read(m, raw.body, raw.xdata, ctx_);
@@ -315,13 +329,13 @@ void Reader::Convert(const RawEntity& raw, const geo::Transform* t, int blockCol
         if (!(m.lineSpacing > 0.0)) m.lineSpacing = 1.0;
         if (m.width < 0.0) m.width = 0.0;
         m.rotation = NormalizeAngle(m.rotation);
-        AddEntity(std::move(m), raw, t, blockColor, blockLayer);
+        AddEntity(std::move(m), raw, t, block);
     } else if (type == "TEXT") {
         TextData x;
         dxf::kText.Read(x, raw.body, raw.xdata, ctx_);
         if (!(x.height > 0.0)) x.height = 2.5;
         x.rotation = NormalizeAngle(x.rotation);
-        AddEntity(std::move(x), raw, t, blockColor, blockLayer);
+        AddEntity(std::move(x), raw, t, block);
     } else if (type == "LEADER") {
         dxf::LeaderRecord r;
         dxf::kLeader.Read(r, raw.body, raw.xdata, ctx_);
@@ -330,7 +344,7 @@ void Reader::Convert(const RawEntity& raw, const geo::Transform* t, int blockCol
             auto it = recordNames_.find(r.arrowBlock);
             if (it != recordNames_.end()) r.leader.arrowhead = ArrowheadOfBlock(it->second);
         }
-        AddEntity(std::move(r.leader), raw, t, blockColor, blockLayer);
+        AddEntity(std::move(r.leader), raw, t, block);
     } else if (type == "DIMENSION") {
         long kind = 0;
         for (const Tag& tag : raw.body)
@@ -369,7 +383,7 @@ void Reader::Convert(const RawEntity& raw, const geo::Transform* t, int blockCol
             if (d.kind == DimKind::Rotated) d.dimLine = r.givenDimLine;
         }
         if (!d.textMoved) d.textPosition = d.DefaultTextPosition();
-        AddEntity(std::move(d), raw, t, blockColor, blockLayer);
+        AddEntity(std::move(d), raw, t, block);
         doc_->Entities().back()->block = r.block;
     } else if (type == "HATCH") {
         dxf::HatchRecord r;
@@ -406,7 +420,7 @@ void Reader::Convert(const RawEntity& raw, const geo::Transform* t, int blockCol
                 h.evaluated = false;  // a boundary the pattern cannot be computed in; kept as read
             }
         }
-        AddEntity(std::move(h), raw, t, blockColor, blockLayer);
+        AddEntity(std::move(h), raw, t, block);
     } else if (type == "INSERT") {
         if (depth >= kMaxBlockDepth) return;
         dxf::InsertRecord r;
@@ -443,14 +457,14 @@ void Reader::Convert(const RawEntity& raw, const geo::Transform* t, int blockCol
             total.e = t->d * local.b + t->e * local.e;
             total.f = t->d * local.c + t->e * local.f + t->f;
         }
-        int color = raw.color;
-        std::string layer = raw.layer;
+        Inherited inner{raw.color, raw.layer, raw.lineweight};
         if (t) {
-            if (color == 0) color = blockColor;
-            if (layer == "0") layer = blockLayer;
+            if (inner.color == 0) inner.color = block.color;
+            if (inner.layer == "0") inner.layer = block.layer;
+            if (inner.lineweight == kLineweightByBlock) inner.lineweight = block.lineweight;
         }
         expanding_.push_back(name);
-        for (const RawEntity& child : it->second.second) Convert(child, &total, color, layer, depth + 1);
+        for (const RawEntity& child : it->second.second) Convert(child, &total, inner, depth + 1);
         expanding_.pop_back();
     }
     // Every other entity is skipped.
@@ -499,7 +513,7 @@ std::shared_ptr<Document> Reader::Run() {
     }
     if (!sawEof) Fail("файл оборван: нет конца файла (0 EOF)");
     if (!doc_->variables.count("MEASUREMENT")) doc_->variables["MEASUREMENT"] = "1";
-    for (const RawEntity& e : entities) Convert(e, nullptr, 256, "0", 0);
+    for (const RawEntity& e : entities) Convert(e, nullptr, Inherited{}, 0);
     return doc_;
 }
 

@@ -170,14 +170,14 @@ private:
 
     // The header common to every entity: type, handle, owner, layer and colour.
     void EntityHeader(const char* type, unsigned long handle, unsigned long owner, const std::string& layer,
-                      int color);
+                      int color, int lineweight = kLineweightByLayer);
     void TableHead(const char* name, unsigned long handle, int count);
     void TableRecordHead(const char* type, unsigned long handle, unsigned long owner, const char* subclass);
     void BlockBegin(const std::string& name, unsigned long block, unsigned long record, int flags);
     void BlockEnd(unsigned long endblk, unsigned long record);
     void WriteEntity(Entity& e);
     void WriteDimensionBlock(std::size_t index);
-    void SolidDisc(unsigned long owner, Vec2 center, double radius, int color, const std::string& layer);
+    void SolidDisc(unsigned long owner, Vec2 center, double radius, const Entity& e);
     void DrawLeaderArrow(const Entity& e, const LeaderData& l);
     void CollectExtents(const Entity& e);
 
@@ -231,13 +231,14 @@ void Writer::PlanBlocks() {
 }
 
 void Writer::EntityHeader(const char* type, unsigned long handle, unsigned long owner, const std::string& layer,
-                          int color) {
+                          int color, int lineweight) {
     w_.Text(0, type);
     w_.Handle(5, handle);
     w_.Handle(330, owner);
     w_.Text(100, "AcDbEntity");
     w_.Text(8, layer.empty() ? "0" : layer);
     if (color != 256) w_.Int(62, color);
+    if (lineweight != kLineweightByLayer) w_.Int(370, lineweight);
 }
 
 void Writer::TableHead(const char* name, unsigned long handle, int count) {
@@ -318,6 +319,10 @@ void Writer::WriteHeader(TagWriter& w) {
     w.Int(70, 4);
     var("$MEASUREMENT");
     w.Int(70, measurement_);
+    var("$CELWEIGHT");
+    w.Int(370, doc_.CurrentLineweight());
+    var("$LWDISPLAY");
+    w.Int(290, doc_.ShowsLineweights() ? 1 : 0);
     var("$HANDSEED");
     w.Handle(5, next_);
     w.Text(0, "ENDSEC");
@@ -483,12 +488,12 @@ void Writer::BlockEnd(unsigned long endblk, unsigned long record) {
 }
 
 // A filled disc: a solid hatch of a circle drawn in two halves.
-void Writer::SolidDisc(unsigned long owner, Vec2 center, double radius, int color, const std::string& layer) {
+void Writer::SolidDisc(unsigned long owner, Vec2 center, double radius, const Entity& e) {
     dxf::HatchRecord r;
     r.pattern = "SOLID";
     r.solid = 1;
     r.loops.push_back(geo::Loop{{{{center.x + radius, center.y}, 1.0}, {{center.x - radius, center.y}, 1.0}}});
-    EntityHeader("HATCH", NewHandle(), owner, layer, color);
+    EntityHeader("HATCH", NewHandle(), owner, e.layer, e.color, e.lineweight);
     dxf::kHatch.Write(w_, r);
 }
 
@@ -511,29 +516,29 @@ void Writer::DrawLeaderArrow(const Entity& e, const LeaderData& l) {
     const unsigned long owner = h_.modelRecord;
     const ArrowShape s = ArrowGeometry(l.arrowhead);
     for (const dxf::LineRecord& line : s.lines) {
-        EntityHeader("LINE", NewHandle(), owner, e.layer, e.color);
+        EntityHeader("LINE", NewHandle(), owner, e.layer, e.color, e.lineweight);
         dxf::kLine.Write(w_, {place(line.a), place(line.b)});
         mark();
     }
     for (const CircleData& c : s.circles) {
-        EntityHeader("CIRCLE", NewHandle(), owner, e.layer, e.color);
+        EntityHeader("CIRCLE", NewHandle(), owner, e.layer, e.color, e.lineweight);
         dxf::kCircle.Write(w_, {place(c.center), c.radius * size});
         mark();
     }
     for (double r : s.discs) {
-        SolidDisc(owner, tip, r * size, e.color, e.layer);
+        SolidDisc(owner, tip, r * size, e);
         mark();
     }
     for (const auto& outline : s.outlines) {
         dxf::LwPolylineRecord r;
         for (Vec2 p : outline) r.vertices.push_back({place(p), 0.0});
         r.flags = 1;
-        EntityHeader("LWPOLYLINE", NewHandle(), owner, e.layer, e.color);
+        EntityHeader("LWPOLYLINE", NewHandle(), owner, e.layer, e.color, e.lineweight);
         dxf::kLwPolyline.Write(w_, r);
         mark();
     }
     for (const dxf::SolidRecord& solid : s.solids) {
-        EntityHeader("SOLID", NewHandle(), owner, e.layer, e.color);
+        EntityHeader("SOLID", NewHandle(), owner, e.layer, e.color, e.lineweight);
         dxf::kSolid.Write(w_, {place(solid.p0), place(solid.p1), place(solid.p2), place(solid.p3)});
         mark();
     }
@@ -544,14 +549,14 @@ void Writer::WriteDimensionBlock(std::size_t index) {
     BlockBegin(d.name, d.begin, d.record, 1);
     // Lines, arrowheads and text in the dimension's own colour: not every viewer gives block
     // entities of BYBLOCK colour the colour of the dimension.
-    const int color = d.entity->color;
+    const int color = d.entity->color, lineweight = d.entity->lineweight;
     for (const geo::Segment& s : d.block.lines) {
-        EntityHeader("LINE", NewHandle(), d.record, "0", color);
+        EntityHeader("LINE", NewHandle(), d.record, "0", color, lineweight);
         dxf::kLine.Write(w_, dxf::LineRecord{s.a, s.b});
     }
     for (const auto& arrow : d.block.arrows) {
         if (arrow.size() < 3) continue;
-        EntityHeader("SOLID", NewHandle(), d.record, "0", color);
+        EntityHeader("SOLID", NewHandle(), d.record, "0", color, lineweight);
         dxf::kSolid.Write(w_, dxf::SolidRecord{arrow[0], arrow[1], arrow[2], arrow[2]});
     }
     if (!d.block.text.text.empty()) {
@@ -561,7 +566,7 @@ void Writer::WriteDimensionBlock(std::size_t index) {
         text.attachment = 5;
         text.rotation = NormalizeAngle(d.block.text.rotation);
         text.text = ToDrawingText(d.block.text.text);
-        EntityHeader("MTEXT", NewHandle(), d.record, "0", color);
+        EntityHeader("MTEXT", NewHandle(), d.record, "0", color, lineweight);
         dxf::kMText.Write(w_, text);
     }
     BlockEnd(d.end, d.record);
@@ -618,34 +623,34 @@ void Writer::WriteEntity(Entity& e) {
             using T = std::decay_t<decltype(d)>;
             if constexpr (std::is_same_v<T, PolylineData>) {
                 const unsigned long h = NewHandle();
-                EntityHeader("LWPOLYLINE", h, owner, e.layer, e.color);
+                EntityHeader("LWPOLYLINE", h, owner, e.layer, e.color, e.lineweight);
                 dxf::LwPolylineRecord r;
                 r.vertices = d.vertices;
                 dxf::kLwPolyline.Write(w_, r);
                 e.handle = Hex(h);
             } else if constexpr (std::is_same_v<T, ArcData>) {
                 const unsigned long h = NewHandle();
-                EntityHeader("ARC", h, owner, e.layer, e.color);
+                EntityHeader("ARC", h, owner, e.layer, e.color, e.lineweight);
                 dxf::kArc.Write(w_, d);
                 e.handle = Hex(h);
             } else if constexpr (std::is_same_v<T, CircleData>) {
                 const unsigned long h = NewHandle();
-                EntityHeader("CIRCLE", h, owner, e.layer, e.color);
+                EntityHeader("CIRCLE", h, owner, e.layer, e.color, e.lineweight);
                 dxf::kCircle.Write(w_, d);
                 e.handle = Hex(h);
             } else if constexpr (std::is_same_v<T, MTextData>) {
                 const unsigned long h = NewHandle();
-                EntityHeader("MTEXT", h, owner, e.layer, e.color);
+                EntityHeader("MTEXT", h, owner, e.layer, e.color, e.lineweight);
                 dxf::kMText.Write(w_, d);
                 e.handle = Hex(h);
             } else if constexpr (std::is_same_v<T, TextData>) {
                 const unsigned long h = NewHandle();
-                EntityHeader("TEXT", h, owner, e.layer, e.color);
+                EntityHeader("TEXT", h, owner, e.layer, e.color, e.lineweight);
                 dxf::kText.Write(w_, d);
                 e.handle = Hex(h);
             } else if constexpr (std::is_same_v<T, LeaderData>) {
                 const unsigned long h = NewHandle();
-                EntityHeader("LEADER", h, owner, e.layer, e.color);
+                EntityHeader("LEADER", h, owner, e.layer, e.color, e.lineweight);
                 dxf::LeaderRecord r;
                 r.leader = d;
                 // Viewers draw a leader's own arrow as they please (some always as a closed
@@ -658,7 +663,7 @@ void Writer::WriteEntity(Entity& e) {
                 // Dimensions are planned in drawing order, so the next plan is this one's.
                 const DimBlockPlan* plan = &dims_[dimCursor_++];
                 const unsigned long h = NewHandle();
-                EntityHeader("DIMENSION", h, owner, e.layer, e.color);
+                EntityHeader("DIMENSION", h, owner, e.layer, e.color, e.lineweight);
                 dxf::DimensionRecord r;
                 r.block = plan->name;
                 e.block = plan->name;
@@ -701,7 +706,7 @@ void Writer::WriteEntity(Entity& e) {
                 e.handle = Hex(h);
             } else if constexpr (std::is_same_v<T, HatchData>) {
                 const unsigned long h = NewHandle();
-                EntityHeader("HATCH", h, owner, e.layer, e.color);
+                EntityHeader("HATCH", h, owner, e.layer, e.color, e.lineweight);
                 dxf::HatchRecord r;
                 r.pattern = d.solid ? "SOLID" : d.pattern;
                 r.solid = d.solid ? 1 : 0;
@@ -720,7 +725,7 @@ void Writer::WriteEntity(Entity& e) {
                 for (const geo::Loop& loop : d.shape.loops) {
                     const unsigned long h = NewHandle();
                     if (e.handle.empty()) e.handle = Hex(h);
-                    EntityHeader("LWPOLYLINE", h, owner, e.layer, e.color);
+                    EntityHeader("LWPOLYLINE", h, owner, e.layer, e.color, e.lineweight);
                     dxf::LwPolylineRecord r;
                     r.vertices = loop.vertices;
                     r.flags = 1;

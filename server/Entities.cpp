@@ -152,6 +152,7 @@ public:
             *copy = nullptr;
             const Entity& e = Live();
             auto twin = doc_->Add(e.data, e.color, e.layer);
+            twin->lineweight = e.lineweight;
             *copy = NewEntityObject(doc_, twin).Detach();
         });
     }
@@ -166,6 +167,7 @@ public:
             EntityData data = e.data;
             TransformEntity(data, geo::MirrorTransform(a, b));
             auto twin = doc_->Add(std::move(data), e.color, e.layer);
+            twin->lineweight = e.lineweight;
             *mirrored = NewEntityObject(doc_, twin).Detach();
         });
     }

@@ -26,6 +26,7 @@ EntityInfo Describe(const Entity& e, int measurement) {
     info.id = e.id;
     info.handle = e.handle;
     info.color = e.color;
+    info.lineweight = e.lineweight;
     info.layer = e.layer;
     std::visit(
         [&](const auto& d) {
@@ -159,6 +160,10 @@ std::vector<const EntityInfo*> DocumentInfo::OfKind(Kind kind) const {
     return out;
 }
 
+void KeepForInspection(bool keep) { State().keepForInspection = keep; }
+
+bool KeptForInspection() { return State().keepForInspection; }
+
 std::vector<DocumentInfo> AllDocuments() {
     std::vector<DocumentInfo> out;
     const AppState& s = State();
@@ -219,7 +224,7 @@ void ResetApplication() {
     ShutDownApplication();
     s.documents.clear();
     s.variables.clear();
-    s.visible = true;
+    s.visible = false;
     s.journal.clear();
 }
 

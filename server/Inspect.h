@@ -144,6 +144,8 @@ struct EntityInfo {
     unsigned long id = 0;  // unique within the application, in creation order
     std::string handle;    // DXF handle (hex) of the last write or read, "" before
     int color = 256;       // AutoCAD colour number, 256 = BYLAYER
+    // Hundredths of a millimetre (70 = 0.70 mm); -1 by layer, -2 by block, -3 the default.
+    int lineweight = -1;
     std::string layer = "0";
     PolylineInfo polyline;
     ArcInfo arc;
@@ -168,9 +170,18 @@ struct DocumentInfo {
     std::vector<const EntityInfo*> OfKind(Kind kind) const;
 };
 
+// --- Keeping what tests look at ---------------------------------------------------------
+// By default the server keeps only what a program needs: a closed document is forgotten and no
+// call journal is kept, so that a long session does not grow run after run. Tests, and tools
+// that look at a finished run, turn keeping on before they start: closed documents are then kept
+// (the last 256) and every call is journalled. The setting belongs to the process and stays as
+// set over ResetApplication.
+void KeepForInspection(bool keep);
+bool KeptForInspection();
+
 // --- The running application -------------------------------------------------------------
-// Every document of the application, open and closed, in creation order. A closed document
-// keeps its final state until ResetApplication.
+// Every document of the application in creation order: the open ones and, while kept for
+// inspection, the closed ones, each in its final state until ResetApplication.
 std::vector<DocumentInfo> AllDocuments();
 // The active document, if there is one.
 std::optional<DocumentInfo> ActiveDocument();
@@ -190,7 +201,7 @@ DocumentInfo LoadDxfFile(const std::filesystem::path& file);
 DocumentInfo ParseDxfText(std::string_view text);
 
 // --- The call journal --------------------------------------------------------------------
-// Every automation member call appends one record: the member name, then a blank and its key
+// While kept for inspection, every automation member call appends one record: the member name, then a blank and its key
 // argument when it has one, e.g. "SendCommand SDI 0 ", "AddHatch ANSI31", "put_color 6",
 // "get_IsQuiescent", "AddPolyline 5" (vertex count), "AddArc", "Boolean 2", "Close",
 // "Documents.Close", "Documents.Add". Failed calls are journalled too.

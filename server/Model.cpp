@@ -122,6 +122,20 @@ int Document::Measurement() const {
     return v == 0 ? 0 : 1;
 }
 
+namespace {
+int IntVariable(const std::map<std::string, std::string>& variables, const char* name, int unset) {
+    auto it = variables.find(name);
+    if (it == variables.end()) return unset;
+    int v = unset;
+    std::from_chars(it->second.data(), it->second.data() + it->second.size(), v);
+    return v;
+}
+}  // namespace
+
+int Document::CurrentLineweight() const { return IntVariable(variables, "CELWEIGHT", kLineweightByLayer); }
+
+bool Document::ShowsLineweights() const { return IntVariable(variables, "LWDISPLAY", 0) != 0; }
+
 std::shared_ptr<Entity> Document::Add(EntityData data, int color, std::string layer) {
     auto e = std::make_shared<Entity>();
     e->id = NextObjectId();

@@ -128,9 +128,15 @@ struct RegionData {
 using EntityData = std::variant<PolylineData, ArcData, CircleData, MTextData, TextData, LeaderData, DimensionData,
                                 HatchData, RegionData>;
 
+// Lineweights as AutoCAD numbers them: hundredths of a millimetre, or one of these.
+inline constexpr int kLineweightByLayer = -1;
+inline constexpr int kLineweightByBlock = -2;
+inline constexpr int kLineweightDefault = -3;
+
 struct Entity {
     unsigned long id = 0;
     int color = 256;
+    int lineweight = kLineweightByLayer;
     std::string layer = "0";
     bool deleted = false;
     std::string handle;  // of the last write or read
@@ -158,6 +164,10 @@ public:
     std::map<std::string, std::string> variables;
 
     int Measurement() const;  // MEASUREMENT, 1 when unset
+    // CELWEIGHT, the lineweight of entities created from now on (by layer when unset).
+    int CurrentLineweight() const;
+    // LWDISPLAY: whether viewers are to show lineweights (0 when unset).
+    bool ShowsLineweights() const;
 
     // Model space in drawing order; deleted entities are dropped from time to time.
     const std::vector<std::shared_ptr<Entity>>& Entities() const { return entities_; }

@@ -99,9 +99,14 @@ struct Circle {
 // boolean of a drawing, and sharing the table keeps equal circles' points bit for bit equal.
 const std::vector<Vec2>& UnitGrid(int steps) {
     thread_local std::unordered_map<int, std::vector<Vec2>> cache;
+    thread_local std::size_t cachedPoints = 0;
     auto it = cache.find(steps);
     if (it != cache.end()) return it->second;
-    if (cache.size() >= 256) cache.clear();
+    if (cachedPoints + static_cast<std::size_t>(steps) > (std::size_t{1} << 20)) {  // 16 MB at most
+        cache.clear();
+        cachedPoints = 0;
+    }
+    cachedPoints += static_cast<std::size_t>(steps);
     std::vector<Vec2>& grid = cache[steps];
     grid.resize(static_cast<std::size_t>(steps));
     for (int k = 0; k < steps; ++k) grid[k] = {std::cos(k * kTwoPi / steps), std::sin(k * kTwoPi / steps)};

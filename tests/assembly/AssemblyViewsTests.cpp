@@ -137,10 +137,10 @@ TEST(AssemblyTopView, ScrewsHolesHandwheelAxesAndCrossesOverTheRegions) {
     const auto e = DrawnOn(session, "drw_composition.dxf", 1);
 
     // The handwheel on the central guide rod seen from above, and its hub line.
-    const int handwheel = FindPolyline(e, {{340, 224}, {350, 224}, {350, 240}, {360, 240}, {360, 192}, {350, 192},
-                                           {350, 208}, {340, 208}, {340, 224}});
-    ASSERT_GE(handwheel, 0);
-    ExpectPolyline(e[handwheel + 1], {{350, 224}, {350, 208}});
+    const int handwheel = FindPolyline(e, {{340, 225}, {350, 225}, {350, 240}, {360, 240}, {360, 192}, {350, 192},
+                                           {350, 207}, {340, 207}, {340, 225}});
+    ASSERT_GE(handwheel, 0) << "hub 18 across and 10 long, rim 48 across, 20 wide overall";
+    ExpectPolyline(e[handwheel + 1], {{350, 225}, {350, 207}});
     // Before it: four screw heads (two slot edges and a circle each), then the counterbores and
     // the clamp base's screw hole.
     const Pt heads[4] = {{215, 252}, {245, 252}, {230, 226}, {352, 216}};
@@ -219,8 +219,11 @@ TEST(AssemblySections, SectionAACutsTheClampBaseFixingBaseStopsBracketAndScrews)
                         {e[wall + 1].polyline.vertices[wall == stop ? 4 : 0].x, e[wall + 1].polyline.vertices[wall == stop ? 4 : 0].y});
             ExpectAssemblyHatch(e[wall + 2], kPi / 2);
         }
+        // The lower half (the end angle 2π is the angle 0).
         EXPECT_NEAR(e[stop + 6].arc.startAngle, kPi, 1e-12);
-        EXPECT_NEAR(e[stop + 6].arc.endAngle, 2 * kPi, 1e-12);
+        EXPECT_NEAR(std::fmod(e[stop + 6].arc.endAngle, 2 * kPi), 0, 1e-12);
+        ExpectPoint(e[stop + 6].arc.startPoint, {c - 6, 422});
+        ExpectPoint(e[stop + 6].arc.endPoint, {c + 6, 422});
         // Bracket view (5 entities) and the upper half of its inner circle.
         const std::size_t bracketArc = stop + 7 + 5;
         ASSERT_EQ(e[bracketArc].kind, Kind::Arc);

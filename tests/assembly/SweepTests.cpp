@@ -56,7 +56,8 @@ TEST(AssemblySweep, EveryDrawingOfTheRunIsSoundOverThePermittedRanges) {
                 }
                 // A region that nothing of is seen draws nothing: it has no place on the sheet.
                 std::erase_if(entities, [](const EntityInfo& e) { return e.kind == Kind::Region && e.region.loops.empty(); });
-                EXPECT_TRUE(testsupport::SoundSheet(entities, job->format));
+                const auto faults = testsupport::SheetFaults(entities, job->format);
+                EXPECT_TRUE(faults.empty()) << faults.front();
             }
         }
         // The next set starts from a fresh server: the drawings of this one are forgotten.

@@ -7,9 +7,9 @@
 #include "drawing_kit/Drawengine.h"
 #include "parts/Bracket.h"
 #include "parts/SheetProcedures.h"
-#include "tests/parts_11_18/ClampPartsInspection.h"
+#include "tests/support/EntityInspection.h"
 
-using namespace clamptest;
+using namespace sheettest;
 
 namespace {
 
@@ -62,7 +62,7 @@ TEST(BracketSheet, DrawsTheDefaultSectionAndSideViewAsThePartGivesThem) {
                                                       {"D18R5", 20}, {"D18R6", 10}, {"D18R7", 10}, {"D18R8", 4}}));
     EXPECT_EQ(job->snapParams.size(), 9u);
 
-    const auto e = SheetEntities(session, "drw_18.dxf");
+    const auto e = SheetEntities(session, "drw_18.dxf", 4);
     ASSERT_EQ(KindsOf(e),
               "Arc Arc Polyline Polyline Hatch Polyline Polyline "
               "Polyline Polyline Polyline Polyline Polyline "
@@ -125,7 +125,7 @@ TEST(BracketSheet, RaisesTheLegsWithTheLargerRod) {
         session.RunJob(DrawBracketSheet);
         EXPECT_EQ(session.MessageCount(), 0u) << session.MessagesText();
         EXPECT_EQ(GetSheetValue("D18R1"), c.height);
-        const auto e = SheetEntities(session, "drw_18.dxf");
+        const auto e = SheetEntities(session, "drw_18.dxf", 4);
         ASSERT_GE(e.size(), 18u);
         EXPECT_NEAR(e[3].polyline.vertices[1].y, 180 + 2 * c.height, 1e-9);
         ExpectHatch(e[4], 0, 1, 3.175, SectionArea(2, c.height));

@@ -4,9 +4,9 @@
 #include "drawing_kit/Drawengine.h"
 #include "parts/ClampGuideRod.h"
 #include "parts/SheetProcedures.h"
-#include "tests/parts_11_18/ClampPartsInspection.h"
+#include "tests/support/EntityInspection.h"
 
-using namespace clamptest;
+using namespace sheettest;
 
 TEST(ClampGuideRodSheet, DrawsTheDefaultRodAsThePartGivesIt) {
     testsupport::DrawingSession session("clamp_guide_rod_sheet");
@@ -17,7 +17,7 @@ TEST(ClampGuideRodSheet, DrawsTheDefaultRodAsThePartGivesIt) {
     EXPECT_EQ(job->baseY, 120);
     EXPECT_EQ(job->dimensionParams, (TDimensionParams{{"D13R1", 37}, {"D13R2", 8}, {"D13R3", 12}, {"D13R4", 2}}));
 
-    const auto e = SheetEntities(session, "drw_13.dxf");
+    const auto e = SheetEntities(session, "drw_13.dxf", 4);
     ASSERT_EQ(KindsOf(e),
               "Polyline Polyline Polyline Polyline Polyline Polyline "
               "Dimension Dimension Dimension Dimension Polyline MText MText MText");
@@ -53,7 +53,7 @@ TEST(ClampGuideRodSheet, DrawsAHalfMillimetreLengthAtItsSizeAndKeepsTheChamferFi
     const double length = 2 * 6 + 24 + 8.5 + 3;  // 47.5
     EXPECT_EQ(GetSheetValue("D13R1"), length);
     EXPECT_EQ(GetSheetValue("D13R2"), 8);
-    const auto e = SheetEntities(session, "drw_13.dxf");
+    const auto e = SheetEntities(session, "drw_13.dxf", 4);
     ASSERT_GE(e.size(), 7u);
     const double T = 120 + 2 * length + 4;
     ExpectPolyline(e[1], {{92, T - 2}, {108, T - 2}});

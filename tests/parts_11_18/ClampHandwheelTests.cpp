@@ -4,9 +4,9 @@
 #include "drawing_kit/Drawengine.h"
 #include "parts/ClampHandwheel.h"
 #include "parts/SheetProcedures.h"
-#include "tests/parts_11_18/ClampPartsInspection.h"
+#include "tests/support/EntityInspection.h"
 
-using namespace clamptest;
+using namespace sheettest;
 
 namespace {
 
@@ -31,7 +31,7 @@ TEST(ClampHandwheelSheet, DrawsTheDefaultHandwheelAsThePartGivesIt) {
     EXPECT_DOUBLE_EQ(job->snapParams["D11RZ1"].p1.x, 74);
     EXPECT_DOUBLE_EQ(job->snapParams["D11RZ1"].p1.y, 180);
 
-    const auto e = SheetEntities(session, "drw_11.dxf");
+    const auto e = SheetEntities(session, "drw_11.dxf", 4);
     ASSERT_EQ(KindsOf(e),
               "Polyline Hatch Polyline Hatch Polyline Polyline Polyline Polyline "
               "Dimension Dimension Dimension Dimension Dimension Polyline MText MText MText");
@@ -71,7 +71,7 @@ TEST(ClampHandwheelSheet, DrawsAFractionalDiameterAtItsSizeAndRoundsItsText) {
     B9 = 26.5;
     _tag_DRAWINGPARAMS* job = session.RunJob(DrawClampHandwheelSheet);
     EXPECT_EQ(session.MessageCount(), 0u) << session.MessagesText();
-    const auto e = SheetEntities(session, "drw_11.dxf");
+    const auto e = SheetEntities(session, "drw_11.dxf", 4);
     ASSERT_GE(e.size(), 9u);
     EXPECT_DOUBLE_EQ(e[0].polyline.vertices[0].x, 100 - 26.5);
     EXPECT_DOUBLE_EQ(e[2].polyline.vertices[1].x, 100 + 26.5);

@@ -6,9 +6,9 @@
 #include "drawing_kit/Drawengine.h"
 #include "parts/ClampSpring.h"
 #include "parts/SheetProcedures.h"
-#include "tests/parts_11_18/ClampPartsInspection.h"
+#include "tests/support/EntityInspection.h"
 
-using namespace clamptest;
+using namespace sheettest;
 
 namespace {
 
@@ -25,7 +25,7 @@ TEST(ClampSpringSheet, DrawsFourTurnsWithTheBackLinesCutWhereTheFrontTurnsHideTh
     EXPECT_EQ(job->format, 4);
     EXPECT_EQ(job->dimensionParams, (TDimensionParams{{"D12R1", 20}, {"D12R2", 18}, {"D12R3", 2}, {"D12R4", 2.5}}));
 
-    const auto e = SheetEntities(session, "drw_12.dxf");
+    const auto e = SheetEntities(session, "drw_12.dxf", 4);
     ASSERT_EQ(KindsOf(e),
               "Circle Circle Circle Circle Circle Circle Circle Circle "
               "Polyline Polyline Polyline Polyline Polyline Polyline Polyline Polyline Polyline Polyline "
@@ -75,7 +75,7 @@ TEST(ClampSpringSheet, KeepsFourTurnsOverTheWholeLengthAtTheLongestSpring) {
     _tag_DRAWINGPARAMS* job = session.RunJob(DrawClampSpringSheet);
     EXPECT_EQ(session.MessageCount(), 0u) << session.MessagesText();
     EXPECT_EQ(job->dimensionParams["D12R4"], 4);
-    const auto e = SheetEntities(session, "drw_12.dxf");
+    const auto e = SheetEntities(session, "drw_12.dxf", 4);
     ASSERT_GE(e.size(), 27u);
     for (int i = 4; i < 8; ++i) {
         EXPECT_NEAR(e[i].circle.center.x, 118, 1e-9);

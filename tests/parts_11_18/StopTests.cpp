@@ -7,9 +7,9 @@
 #include "drawing_kit/Drawengine.h"
 #include "parts/SheetProcedures.h"
 #include "parts/Stop.h"
-#include "tests/parts_11_18/ClampPartsInspection.h"
+#include "tests/support/EntityInspection.h"
 
-using namespace clamptest;
+using namespace sheettest;
 
 namespace {
 constexpr double kPi = std::numbers::pi;
@@ -26,7 +26,7 @@ TEST(StopSheet, DrawsTheDefaultProfileAndSectionAsThePartGivesThem) {
     EXPECT_EQ(job->dimensionParams, (TDimensionParams{{"D15R1", 8}, {"D15R2", 16}, {"D15R3", 6}, {"D15R4", 4},
                                                       {"D15R5", 60}, {"D15R6", 30}}));
 
-    const auto e = SheetEntities(session, "drw_15.dxf");
+    const auto e = SheetEntities(session, "drw_15.dxf", 4);
     ASSERT_EQ(KindsOf(e),
               "Arc Polyline Polyline Polyline Polyline Hatch Polyline Hatch Polyline Hatch Polyline "
               "Polyline Polyline Polyline Polyline Polyline Polyline Polyline Polyline "
@@ -102,7 +102,7 @@ TEST(StopSheet, TakesItsHeightFromTheLargerRodAndItsGrooveFromTheSideRod) {
         EXPECT_EQ(session.MessageCount(), 0u) << session.MessagesText();
         EXPECT_EQ(GetSheetValue("D15R1"), c.height);
         EXPECT_EQ(GetSheetValue("D15R3"), c.groove);
-        const auto e = SheetEntities(session, "drw_15.dxf");
+        const auto e = SheetEntities(session, "drw_15.dxf", 4);
         ASSERT_GE(e.size(), 25u);
         // The cut band of the section lies between the groove's top and the top face.
         const double holeLeft = 100 + c.b17 / 4 - 2;

@@ -12,10 +12,10 @@
 #include "parts/ClampSpring.h"
 #include "parts/SheetProcedures.h"
 #include "parts/Stop.h"
-#include "tests/parts_11_18/ClampPartsInspection.h"
+#include "tests/support/EntityInspection.h"
 #include "tests/support/SheetChecks.h"
 
-using namespace clamptest;
+using namespace sheettest;
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "parts/SheetProcedures.h"
-#include "tests/parts_1_4/PartsInspection.h"
+#include "tests/support/EntityInspection.h"
 
-using namespace parts14;
+using namespace sheettest;
 
 namespace {
 

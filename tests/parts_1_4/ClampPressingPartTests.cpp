@@ -10,9 +10,9 @@
 #include "drawing_kit/Drawengine.h"
 #include "parts/ClampPressingPart.h"
 #include "parts/SheetProcedures.h"
-#include "tests/parts_1_4/PartsInspection.h"
+#include "tests/support/EntityInspection.h"
 
-using namespace parts14;
+using namespace sheettest;
 
 namespace {
 
@@ -41,9 +41,9 @@ void ExpectSection(const std::vector<EntityInfo>& e, std::size_t i, double yU, d
     const std::vector<Pt> S2 = {{290, yD - 8}, {290, yD - 2}, {291, yD - 2}, {291, yD - 6},
                                 {292, yD - 6}, {292, yD - 8}, {290, yD - 8}};
     ExpectPolyline(e[i], S1);
-    ExpectHatch(e[i + 1], 0.5, PolygonArea(S1));
+    ExpectHatch(e[i + 1], 0, 0.5, 1.5875, PolygonArea(S1));
     ExpectPolyline(e[i + 2], S2);
-    ExpectHatch(e[i + 3], 0.5, PolygonArea(S2));
+    ExpectHatch(e[i + 3], 0, 0.5, 1.5875, PolygonArea(S2));
     ExpectLine(e[i + 4], {290, yU + 2}, {290, yU - 2}, 256);
     ExpectLine(e[i + 5], {291, yU + 2}, {291, yU - 2}, 256);
     ExpectLine(e[i + 6], {290, yD - 2}, {290, yD + 2}, 256);
@@ -59,14 +59,14 @@ void ExpectSection(const std::vector<EntityInfo>& e, std::size_t i, double yU, d
         const std::vector<Pt> S4 = {{290, yD + 2}, {291, yD + 2}, {291, 185.5}, {292, 185.5},
                                     {292, 187.5},  {290, 187.5},  {290, yD + 2}};
         ExpectPolyline(e[i + 12], S3);
-        ExpectHatch(e[i + 13], 0.5, PolygonArea(S3));
+        ExpectHatch(e[i + 13], 0, 0.5, 1.5875, PolygonArea(S3));
         ExpectPolyline(e[i + 14], S4);
-        ExpectHatch(e[i + 15], 0.5, PolygonArea(S4));
+        ExpectHatch(e[i + 15], 0, 0.5, 1.5875, PolygonArea(S4));
         ExpectLine(e[i + 16], {290, 192.5}, {290, 187.5}, 256);
     } else {
         const std::vector<Pt> middle = {{290, yU - 2}, {291, yU - 2}, {291, yD + 2}, {290, yD + 2}, {290, yU - 2}};
         ExpectPolyline(e[i + 12], middle);
-        ExpectHatch(e[i + 13], 0.5, PolygonArea(middle));
+        ExpectHatch(e[i + 13], 0, 0.5, 1.5875, PolygonArea(middle));
     }
 }
 

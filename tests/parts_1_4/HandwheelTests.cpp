@@ -4,9 +4,9 @@
 #include "drawing_kit/Drawengine.h"
 #include "parts/Handwheel.h"
 #include "parts/SheetProcedures.h"
-#include "tests/parts_1_4/PartsInspection.h"
+#include "tests/support/EntityInspection.h"
 
-using namespace parts14;
+using namespace sheettest;
 
 namespace {
 
@@ -41,11 +41,11 @@ TEST(HandwheelSheet, DrawsTheDefaultSectionWithItsDimensionsMarksAndTitle) {
                                 Repeat("Polyline", 2), Repeat("Dimension", 8), "Polyline MText Polyline MText",
                                 "MText MText"}));
     ExpectPolyline(e[0], kO1);
-    ExpectHatch(e[1], 1.0, PolygonArea(kO1));
+    ExpectHatch(e[1], 0, 1.0, 3.175, PolygonArea(kO1));
     ExpectPolyline(e[2], kO2);
-    ExpectHatch(e[3], 1.0, PolygonArea(kO2));
+    ExpectHatch(e[3], 0, 1.0, 3.175, PolygonArea(kO2));
     ExpectPolyline(e[4], kO3);
-    ExpectHatch(e[5], 1.0, PolygonArea(kO3));
+    ExpectHatch(e[5], 0, 1.0, 3.175, PolygonArea(kO3));
     for (int i : {0, 2, 4}) EXPECT_EQ(e[i].color, 256);
     // Across the bore at the free face, the end of the bore, the rim face, across the hole.
     ExpectLine(e[6], {80, 190}, {80, 170}, 256);

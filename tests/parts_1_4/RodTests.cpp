@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "parts/SheetProcedures.h"
-#include "tests/parts_1_4/PartsInspection.h"
+#include "tests/support/EntityInspection.h"
 
-using namespace parts14;
+using namespace sheettest;
 
 TEST(RodSheet, DrawsTheDefaultBarWithItsTwoBrokenOutSections) {
     testsupport::DrawingSession session("rod_sheet");
@@ -32,10 +32,10 @@ TEST(RodSheet, DrawsTheDefaultBarWithItsTwoBrokenOutSections) {
                                    {171, 196}, {167, 196}, {167, 190}, {163, 190}, {163, 196}, {159, 196}};
     ExpectPolyline(e[0], left);
     EXPECT_EQ(e[0].color, 6);
-    ExpectHatch(e[1], 0.5, PolygonArea(left));
+    ExpectHatch(e[1], 0, 0.5, 1.5875, PolygonArea(left));
     ExpectPolyline(e[2], right);
     EXPECT_EQ(e[2].color, 6);
-    ExpectHatch(e[3], 0.5, PolygonArea(right));
+    ExpectHatch(e[3], 0, 0.5, 1.5875, PolygonArea(right));
     // The bar runs into each hole and back.
     ExpectPolyline(e[4], {{40, 190}, {40, 196}, {133, 196}, {133, 190}, {137, 190}, {137, 196}, {163, 196},
                           {163, 190}, {167, 190}, {167, 196}, {260, 196}, {260, 184}, {40, 184}, {40, 190}});

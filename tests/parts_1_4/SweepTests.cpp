@@ -11,10 +11,10 @@
 #include "parts/ClampPressingPart.h"
 #include "parts/Handwheel.h"
 #include "parts/SheetProcedures.h"
-#include "tests/parts_1_4/PartsInspection.h"
+#include "tests/support/EntityInspection.h"
 #include "tests/support/SheetChecks.h"
 
-using namespace parts14;
+using namespace sheettest;
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "drawing_kit/Drawengine.h"
 #include "parts/CentralGuideRod.h"
 #include "parts/SheetProcedures.h"
-#include "tests/parts_5_10/FrameInspection.h"
+#include "tests/support/EntityInspection.h"
 
-using namespace frametest;
+using namespace sheettest;
 
 namespace {
 
@@ -63,7 +63,7 @@ TEST(CentralGuideRodSheet, DrawsTheDefaultRodAsThePartGivesIt) {
     EXPECT_EQ(job->snapParams.size(), 10u);
     ExpectPoint(job->snapParams["D5RZ1"].p1, {50, 196});
 
-    const auto e = SheetEntities(session, "drw_5.dxf", "a3.dxf");
+    const auto e = SheetEntities(session, "drw_5.dxf", 3);
     ASSERT_EQ(KindsOf(e), Join({Repeat("Polyline", 16), Repeat("Dimension", 9), "Polyline MText MText MText"}));
     ExpectPolyline(e[0], kOutline);
     EXPECT_EQ(e[0].color, 256);
@@ -102,7 +102,7 @@ TEST(CentralGuideRodSheet, HalfMillimetreEndSectionsShowTheNextWholeNumber) {
     const _tag_SNAPPOINTS& neck = job->snapParams["D5R5"];
     EXPECT_DOUBLE_EQ(neck.p2.x - neck.p1.x, 10);
     EXPECT_DOUBLE_EQ((neck.p1.x + neck.p2.x) / 2, 40 + 271 / 2.0);
-    const auto e = SheetEntities(session, "drw_5.dxf", "a3.dxf");
+    const auto e = SheetEntities(session, "drw_5.dxf", 3);
     ASSERT_GE(e.size(), 19u);
     EXPECT_EQ(e[18].dimension.textOverride, " 56");
 }
@@ -110,7 +110,7 @@ TEST(CentralGuideRodSheet, HalfMillimetreEndSectionsShowTheNextWholeNumber) {
 TEST(CentralGuideRodView, DrawsTheSheetsEntitiesAtTheGivenPoint) {
     testsupport::DrawingSession session("central_guide_rod_view");
     session.RunJob(DrawCentralGuideRodSheet);
-    const auto sheet = SheetEntities(session, "drw_5.dxf", "a3.dxf");
+    const auto sheet = SheetEntities(session, "drw_5.dxf", 3);
     ASSERT_GE(sheet.size(), 16u);
 
     AssemblyDrawing assembly;

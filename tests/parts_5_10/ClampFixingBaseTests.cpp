@@ -4,9 +4,9 @@
 
 #include "parts/ClampFixingBase.h"
 #include "parts/SheetProcedures.h"
-#include "tests/parts_5_10/FrameInspection.h"
+#include "tests/support/EntityInspection.h"
 
-using namespace frametest;
+using namespace sheettest;
 
 namespace {
 
@@ -60,7 +60,7 @@ TEST(ClampFixingBaseSheet, DrawsThePlanAndTheSteppedSectionAsThePartGivesThem) {
     ExpectPoint(cut.p6, {145, 143});
     ExpectPoint(cut.p7, {260, 233});
 
-    const auto e = SheetEntities(session, "drw_10.dxf", "a3.dxf");
+    const auto e = SheetEntities(session, "drw_10.dxf", 3);
     ASSERT_EQ(KindsOf(e), kSheetKinds);
     // Plan view: the plate, two circles on each stepped hole, one on each plain hole.
     ExpectPolyline(e[0], {{100, 218}, {160, 218}, {160, 122}, {100, 122}, {100, 218}});
@@ -151,7 +151,7 @@ TEST(ClampFixingBaseSheet, HalfMillimetreSpacingsShowTheNextWholeNumber) {
     EXPECT_DOUBLE_EQ(job->dimensionParams["D10R5"], 38.5);
     // The cutting line steps at three eighths of the outer rows' spacing.
     EXPECT_DOUBLE_EQ(job->snapParams["D10S1"].p3.y, 170 + 3 * 77 / 8.0);
-    const auto e = SheetEntities(session, "drw_10.dxf", "a3.dxf");
+    const auto e = SheetEntities(session, "drw_10.dxf", 3);
     ASSERT_EQ(KindsOf(e), kSheetKinds);
     EXPECT_EQ(e[83].dimension.textOverride, " 77");
     EXPECT_EQ(e[84].dimension.textOverride, " 39");

@@ -5,9 +5,9 @@
 
 #include "parts/Foot.h"
 #include "parts/SheetProcedures.h"
-#include "tests/parts_5_10/FrameInspection.h"
+#include "tests/support/EntityInspection.h"
 
-using namespace frametest;
+using namespace sheettest;
 
 TEST(FootSheet, DrawsTheDefaultSectionWithTheOpeningsThreeEdges) {
     testsupport::DrawingSession session("foot_sheet");
@@ -23,7 +23,7 @@ TEST(FootSheet, DrawsTheDefaultSectionWithTheOpeningsThreeEdges) {
     EXPECT_EQ(job->snapParams.size(), 6u);
     ExpectPoint(job->snapParams["D9RZ1"].p1, {76, 190});
 
-    const auto e = SheetEntities(session, "drw_9.dxf", "a4.dxf");
+    const auto e = SheetEntities(session, "drw_9.dxf", 4);
     ASSERT_EQ(KindsOf(e), Join({"Polyline Hatch Polyline Hatch", Repeat("Polyline", 4), Repeat("Dimension", 5),
                                 "Polyline MText MText MText"}));
     const std::vector<Pt> left = {{76, 180}, {92, 180}, {92, 176}, {88, 172}, {76, 172}, {76, 180}};
@@ -56,7 +56,7 @@ TEST(FootSheet, LargestLegGivesTheLargestFootWithItsConeAt45Degrees) {
     B1 = 16;
     session.RunJob(DrawFootSheet);
     EXPECT_EQ(session.MessageCount(), 0u) << session.MessagesText();
-    const auto e = SheetEntities(session, "drw_9.dxf", "a4.dxf");
+    const auto e = SheetEntities(session, "drw_9.dxf", 4);
     ASSERT_GE(e.size(), 11u);
     ExpectPolyline(e[0], {{72, 180}, {88, 180}, {88, 176}, {84, 172}, {72, 172}, {72, 180}});
     EXPECT_EQ(e[8].dimension.textOverride, " \\U+2205 28");

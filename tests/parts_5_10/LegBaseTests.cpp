@@ -5,9 +5,9 @@
 #include "drawing_kit/Drawengine.h"
 #include "parts/LegBase.h"
 #include "parts/SheetProcedures.h"
-#include "tests/parts_5_10/FrameInspection.h"
+#include "tests/support/EntityInspection.h"
 
-using namespace frametest;
+using namespace sheettest;
 
 namespace {
 
@@ -33,7 +33,7 @@ TEST(LegBaseSheet, DrawsTheDefaultBevelledBlockInTwoViews) {
                                 {"D6R7", 72}, {"D6R8", 12}, {"D6R9", 12}, {"D6R10", 10}, {"D6R11", 10}}));
     EXPECT_EQ(job->snapParams.size(), 13u);
 
-    const auto e = SheetEntities(session, "drw_6.dxf", "a3.dxf");
+    const auto e = SheetEntities(session, "drw_6.dxf", 3);
     ASSERT_EQ(KindsOf(e), Join({kViews, Repeat("Dimension", 11), kMarksAndTitle}));
     // First view: the bevelled outline, the leg holes, the six bore edges, crosses and axes.
     ExpectPolyline(e[0], {{100, 250}, {120, 250}, {130, 240}, {130, 120}, {120, 110}, {100, 110}, {100, 250}});
@@ -95,7 +95,7 @@ TEST(LegBaseSheet, WithoutBevelsDrawsTheRectangleAndNineDimensionsButKeepsTheBev
     V3 = 0.0;
     _tag_DRAWINGPARAMS* job = session.RunJob(DrawLegBaseSheet);
     EXPECT_EQ(session.MessageCount(), 0u) << session.MessagesText();
-    const auto e = SheetEntities(session, "drw_6.dxf", "a3.dxf");
+    const auto e = SheetEntities(session, "drw_6.dxf", 3);
     ASSERT_EQ(KindsOf(e), Join({kViews, Repeat("Dimension", 9), kMarksAndTitle}));
     ExpectPolyline(e[0], {{100, 250}, {130, 250}, {130, 110}, {100, 110}, {100, 250}});
     EXPECT_EQ(e[42].dimension.kind, inspect::DimKind::Diametric);  // the last one is D6R9's
@@ -116,7 +116,7 @@ TEST(LegBaseSheet, HeightFollowsTheLargerRodAndTheSecondViewStaysAtItsOffset) {
         _tag_DRAWINGPARAMS* job = session.RunJob(DrawLegBaseSheet);
         EXPECT_EQ(session.MessageCount(), 0u) << session.MessagesText();
         EXPECT_DOUBLE_EQ(job->dimensionParams["D6R6"], c.height);
-        const auto e = SheetEntities(session, "drw_6.dxf", "a3.dxf");
+        const auto e = SheetEntities(session, "drw_6.dxf", 3);
         ASSERT_GE(e.size(), 17u);
         ExpectPolyline(e[16], {{240, 250}, {240 + c.height, 250}, {240 + c.height, 110}, {240, 110}, {240, 250}});
         ExpectCircle(e[18], {240 + c.height / 2, 180}, c.b7 / 2);

@@ -3,9 +3,9 @@
 
 #include "parts/Leg.h"
 #include "parts/SheetProcedures.h"
-#include "tests/parts_5_10/FrameInspection.h"
+#include "tests/support/EntityInspection.h"
 
-using namespace frametest;
+using namespace sheettest;
 
 namespace {
 
@@ -43,7 +43,7 @@ TEST(LegSheet, DrawsTheDefaultLegWithItsHatchedLowerEnd) {
     ExpectSnap(snap["D8R6"], {100, 144}, {100, 140}, {142, 125});
     ExpectPoint(snap["D8RZ1"].p1, {90, 240});
 
-    const auto e = SheetEntities(session, "drw_8.dxf", "a4.dxf");
+    const auto e = SheetEntities(session, "drw_8.dxf", 4);
     ASSERT_EQ(KindsOf(e), Join({"Polyline Hatch", Repeat("Polyline", 5), Repeat("Dimension", 8),
                                 "Polyline MText MText MText"}));
     const std::vector<Pt> section = OnSheet(kSection, 100, 260, 2);
@@ -76,7 +76,7 @@ TEST(LegSheet, HalfMillimetreDiametersShowTheNextWholeNumber) {
     testsupport::DrawingSession session("leg_sheet_half");
     B1 = 12.5;
     session.RunJob(DrawLegSheet);
-    const auto e = SheetEntities(session, "drw_8.dxf", "a4.dxf");
+    const auto e = SheetEntities(session, "drw_8.dxf", 4);
     ASSERT_GE(e.size(), 10u);
     EXPECT_EQ(e[8].dimension.textOverride, " \\U+2205 13");
     EXPECT_EQ(e[9].dimension.textOverride, " \\U+2205 11");

@@ -10,9 +10,9 @@
 #include "parts/Foot.h"
 #include "parts/Leg.h"
 #include "parts/LegBase.h"
-#include "tests/parts_5_10/FrameInspection.h"
+#include "tests/support/EntityInspection.h"
 
-using namespace frametest;
+using namespace sheettest;
 
 TEST(RefusedEntities, EveryViewReportsItsTestedCreationsAndGoesOn) {
     testsupport::DrawingSession session("parts_5_10_refused");

@@ -12,10 +12,10 @@
 #include "parts/Leg.h"
 #include "parts/LegBase.h"
 #include "parts/SheetProcedures.h"
-#include "tests/parts_5_10/FrameInspection.h"
+#include "tests/support/EntityInspection.h"
 #include "tests/support/SheetChecks.h"
 
-using namespace frametest;
+using namespace sheettest;
 
 namespace {
 
@@ -77,7 +77,7 @@ TEST(FramePartsSweep, EverySheetAndViewIsSoundOverThePermittedRanges) {
             testsupport::ApplyParameters(set);
             for (const Sheet& sheet : kSheets) {
                 _tag_DRAWINGPARAMS* job = session.RunJob(sheet.proc);
-                const auto entities = SheetEntities(session, sheet.file, job->format == 4 ? "a4.dxf" : "a3.dxf");
+                const auto entities = SheetEntities(session, sheet.file, job->format);
                 EXPECT_FALSE(entities.empty()) << sheet.file;
                 EXPECT_TRUE(testsupport::SoundSheet(entities, job->format)) << sheet.file;
             }
@@ -103,7 +103,7 @@ TEST(FramePartsSweep, UpperBoundsStayInsideTheirSheets) {
     testsupport::ApplyParameters(upper);
     for (const Sheet& sheet : kSheets) {
         _tag_DRAWINGPARAMS* job = session.RunJob(sheet.proc);
-        EXPECT_TRUE(testsupport::SoundSheet(SheetEntities(session, sheet.file, job->format == 4 ? "a4.dxf" : "a3.dxf"),
+        EXPECT_TRUE(testsupport::SoundSheet(SheetEntities(session, sheet.file, job->format),
                                             job->format))
             << sheet.file;
     }

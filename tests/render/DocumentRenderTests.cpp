@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QString>
 
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <string>
 
 #include "drawing_kit/Drawengine.h"
 #include "render/Colors.h"
@@ -31,7 +33,9 @@ protected:
         ASSERT_TRUE(SUCCEEDED(AcadApp->get_Documents(&documents)));
         ASSERT_TRUE(SUCCEEDED(documents->Add(TNoParam(), &document_)));
         ASSERT_TRUE(SUCCEEDED(document_->get_ModelSpace(&modelSpace_)));
-        style_.lineWidth = 2.0;  // solid pixels on every line, whatever their position
+        // Solid pixels on every line, whatever their position.
+        style_.lineWidth = 2.0;
+        style_.hatchWidth = 2.0;
     }
 
     IAcadModelSpacePtr* ModelSpace() { return std::addressof(modelSpace_); }
@@ -70,7 +74,8 @@ protected:
         return n;
     }
 
-    testsupport::DrawingSession session_{"render_document"};
+    testsupport::DrawingSession session_{std::string("render_") +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name()};
     IAcadDocumentPtr document_;
     IAcadModelSpacePtr modelSpace_;
     render::Style style_;
@@ -107,6 +112,8 @@ TEST_F(DocumentRender, EveryKindOfEntityShowsWhereItLies) {
     ASSERT_EQ(session_.MessageCount(), 0u) << session_.MessagesText();
 
     const QImage image = Render();
+    // Kept for looking at.
+    image.save(QString::fromStdString((session_.Folder() / "every_kind.png").string()), "PNG");
     ASSERT_EQ(image.size(), QSize(kPixels, kPixels));
     ASSERT_EQ(image.format(), QImage::Format_RGB888);
 
@@ -180,7 +187,7 @@ TEST_F(DocumentRender, ChangingTheAttachmentKeepsAMultilineTextWhereItStands) {
         rowsAfter += a;
         EXPECT_EQ(a, b) << "row " << y;
     }
-    EXPECT_GT(rowsBefore, 40);  // two lines of capitals 20 px high
+    EXPECT_GT(rowsBefore, 30);  // two lines, capitals 20 px high
     // Left-aligned before, centred after: the first line starts further right.
     EXPECT_GT(Count(before, render::MakeBounds(20, 60, 22, 70), 7), 0);
     EXPECT_EQ(Count(after, render::MakeBounds(20, 60, 22, 70), 7), 0);

@@ -21,7 +21,8 @@ TEST(Colours, NumbersShowAutoCadsPaletteOnWhiteWithSevenBlack) {
     } cases[] = {
         {1, QColor(255, 0, 0)},     {2, QColor(255, 255, 0)}, {3, QColor(0, 255, 0)},     {4, QColor(0, 255, 255)},
         {5, QColor(0, 0, 255)},     {6, QColor(255, 0, 255)}, {7, QColor(0, 0, 0)},       {8, QColor(128, 128, 128)},
-        {30, QColor(255, 127, 0)},  {250, QColor(51, 51, 51)}, {255, QColor(255, 255, 255)},
+        {12, QColor(204, 0, 0)},    {23, QColor(204, 127, 102)}, {30, QColor(255, 127, 0)},
+        {150, QColor(0, 127, 255)}, {250, QColor(51, 51, 51)}, {255, QColor(255, 255, 255)},
         {0, QColor(0, 0, 0)},       {256, QColor(0, 0, 0)},   {-3, QColor(0, 0, 0)},
     };
     for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 namespace servertest {
 
 void ServerTest::SetUp() {
+    inspect::KeepForInspection(true);
     inspect::ResetApplication();
     CoInitialize(nullptr);
     RegisterDrawingServer();
@@ -114,6 +115,7 @@ void ExpectSameEntities(const inspect::DocumentInfo& expected, const inspect::Do
         SCOPED_TRACE("entity " + std::to_string(i) + " " + inspect::KindName(e.kind));
         ASSERT_EQ(e.kind, a.kind);
         EXPECT_EQ(e.color, a.color);
+        EXPECT_EQ(e.lineweight, a.lineweight);
         EXPECT_EQ(e.layer, a.layer);
         switch (e.kind) {
             case inspect::Kind::Polyline:

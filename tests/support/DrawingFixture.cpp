@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "server/Inspect.h"
 #include "server/Server.h"
 #include "tests/support/TestSupport.h"
 
@@ -89,6 +90,7 @@ bool RecordingDialogs::FileDialog(const FileDialogRequest&, std::string* fileNam
 }
 
 DrawingSession::DrawingSession(const std::string& name) : folder_(FreshOutputDir(name)) {
+    inspect::KeepForInspection(true);
     previousSeam_ = CurrentDialogSeam();
     SetDialogSeam(&dialogs_);
     CoInitialize(nullptr);

@@ -77,6 +77,12 @@ inspect::DocumentInfo DrawingRun::Sheet(const std::string& fileName) const {
     return *found;
 }
 
+_tag_DRAWINGPARAMS* DrawingRun::Job(int type) const {
+    for (_tag_DRAWINGPARAMS* job : jobs_)
+        if (job->type == type) return job;
+    throw std::runtime_error("the run has no job of sheet " + std::to_string(type));
+}
+
 DrawingRun::Scratch DrawingRun::NewDrawing() {
     Scratch s;
     IAcadDocumentsPtr documents;

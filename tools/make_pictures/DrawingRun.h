@@ -53,6 +53,9 @@ public:
     };
     Scratch NewDrawing();
 
+    // The run's job of a sheet (1 ... 18, 100, 101).
+    _tag_DRAWINGPARAMS* Job(int type) const;
+
     // Messages the drawing code showed in this run (none when every call succeeded).
     const std::vector<std::string>& Messages() const { return log_.messages; }
 

@@ -1,9 +1,7 @@
-#include "parts/PlatePartsCommon.h"
+#include "drawing_kit/SheetSteps.h"
 
 #include <cmath>
 #include <memory>
-
-namespace plateparts {
 
 ViewJob::ViewJob(int type, const double* point) : job_(new _tag_DRAWINGPARAMS()) {
     WriteJobHeader(job_, type, point[0], point[1], 1, 1.0);
@@ -31,9 +29,29 @@ _tag_SNAPPOINTS Snap(TSnapPoint p1, TSnapPoint p2, TSnapPoint p3) {
     return snap;
 }
 
-TSnapPoint MirroredDown(TSnapPoint p, TSnapPoint axis) {
+namespace {
+
+TSnapPoint Reflected(TSnapPoint p, TSnapPoint axis, bool horizontalAxis) {
     double out[2];
-    ReflectPoint(p.x, p.y, axis.x, axis.y, out, true);
+    ReflectPoint(p.x, p.y, axis.x, axis.y, out, horizontalAxis);
+    return {out[0], out[1]};
+}
+
+}  // namespace
+
+TSnapPoint MirrorAcrossHorizontal(TSnapPoint p, TSnapPoint axis) { return Reflected(p, axis, true); }
+
+TSnapPoint MirrorAcrossVertical(TSnapPoint p, TSnapPoint axis) { return Reflected(p, axis, false); }
+
+TSnapPoint Crossing(TSnapPoint a1, TSnapPoint a2, TSnapPoint b1, TSnapPoint b2) {
+    double out[2];
+    IntersectLines(a1.x, a1.y, a2.x, a2.y, b1.x, b1.y, b2.x, b2.y, out);
+    return {out[0], out[1]};
+}
+
+TSnapPoint CircleCrossing(TSnapPoint a1, TSnapPoint a2, TSnapPoint centre, double radius, int quadrant) {
+    double out[2];
+    IntersectLineCircle(a1.x, a1.y, a2.x, a2.y, centre.x, centre.y, radius, quadrant, out);
     return {out[0], out[1]};
 }
 
@@ -51,10 +69,23 @@ void DrawAxisLineBetween(TSnapPoint edge1From, TSnapPoint edge1To, TSnapPoint ed
                  overshoot, modelSpace);
 }
 
-void DrawHatchedOutline(IAcadModelSpacePtr* modelSpace, const std::vector<TSnapPoint>& vertices, double angle,
-                        double patternScale) {
+void HatchOutline(IAcadPolylinePtr* outline, IAcadModelSpacePtr* modelSpace, double angle, double patternScale) {
+    if (!*outline) return;
+    HatchPolyline(outline, modelSpace, angle, patternScale);
+}
+
+IAcadPolylinePtr DrawHatchedOutline(IAcadModelSpacePtr* modelSpace, const std::vector<TSnapPoint>& vertices,
+                                    double angle, double patternScale) {
     IAcadPolylinePtr outline = DrawPolyline(modelSpace, vertices, true);
-    if (outline) HatchPolyline(std::addressof(outline), modelSpace, angle, patternScale);
+    HatchOutline(std::addressof(outline), modelSpace, angle, patternScale);
+    return outline;
+}
+
+void HatchEntities(std::vector<IAcadEntityPtr>& boundary, IAcadModelSpacePtr* modelSpace, double angle,
+                   double patternScale) {
+    for (const IAcadEntityPtr& entity : boundary)
+        if (!entity) return;
+    HatchBoundary(boundary.data(), static_cast<int>(boundary.size()), modelSpace, angle, patternScale);
 }
 
 void MakeOutlineRegion(IAcadModelSpacePtr* modelSpace, std::vector<IAcadEntityPtr> curves, IAcadRegionPtr* region) {
@@ -66,7 +97,3 @@ void MakeOutlineRegion(IAcadModelSpacePtr* modelSpace, std::vector<IAcadEntityPt
         }
     MakeRegion(modelSpace, curves.data(), static_cast<int>(curves.size()), region);
 }
-
-double TriangularCornerSpacing(double height) { return (height + 12) * 2 / std::sqrt(3.0) - std::sqrt(432.0) * 2; }
-
-}  // namespace plateparts
