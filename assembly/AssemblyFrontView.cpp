@@ -16,12 +16,6 @@ namespace assembly {
 
 namespace {
 
-TSnapPoint Reflected(TSnapPoint p, double ax, double ay, bool horizontalAxis) {
-    double out[2];
-    ReflectPoint(p.x, p.y, ax, ay, out, horizontalAxis);
-    return {out[0], out[1]};
-}
-
 // The lines of the front view: x across the fixture, y the heights.
 struct FrontLines {
     double Fx0, FxM, FxL, FxR, FxK, FxB1, FxB2, FxG1, FxG2;
@@ -74,13 +68,13 @@ FrontOutlines ComputeFrontOutlines(const FrontLines& f) {
         corners.push_back(corners.front());
         return corners;
     };
-    auto acrossM = [&](TSnapPoint p) { return Reflected(p, FxM, FyA, false); };
+    auto acrossM = [&](TSnapPoint p) { return MirrorAcrossVertical(p, {FxM, FyA}); };
 
     // Left leg base, cut above and below the rod; its lower corners mirror the upper ones.
     const TSnapPoint up[4] = {{FxL - D6R4, FyA + D5R2 / 2}, {FxL - D6R4, FyT}, {FxL - D6R4 + D6R1, FyT},
                               {FxL - D6R4 + D6R1, FyA + D5R2 / 2}};
     TSnapPoint low[4];
-    for (int i = 0; i < 4; ++i) low[i] = Reflected(up[i], FxL, FyA, true);
+    for (int i = 0; i < 4; ++i) low[i] = MirrorAcrossHorizontal(up[i], {FxL, FyA});
     o.v[1] = closed({up[0], up[1], up[2], up[3]});
     o.v[2] = closed({low[0], low[3], low[2], low[1]});
     // Right leg base: the left one mirrored about the fixture's middle.
@@ -121,7 +115,7 @@ FrontOutlines ComputeFrontOutlines(const FrontLines& f) {
                       {FxG2 - D13R3 / 2, f.FyK - D13R4}});
     // Pressing part: cut right and left of the left rod (with the seat), plain beyond; the
     // points right of the rod mirror those left of it about the rod's axis.
-    auto acrossG1 = [&](TSnapPoint p) { return Reflected(p, FxG1, FyA, false); };
+    auto acrossG1 = [&](TSnapPoint p) { return MirrorAcrossVertical(p, {FxG1, FyA}); };
     const TSnapPoint rodH = acrossG1({FxG1 - D13R2 / 2, f.FyH}), seatH = acrossG1({FxG1 - D4R5, f.FyH}),
                      rodP = acrossG1({FxG1 - D13R2 / 2, f.FyP});
     o.v[20] = closed({rodH, seatH, {FxG1 + D4R5, f.FyP}, rodP});
@@ -155,8 +149,7 @@ void DrawFrontOutline(IAcadModelSpacePtr* ms, const std::vector<TSnapPoint>& ver
 }
 
 void DrawAxisBetween(const TSnapPoint (&edges)[4], double overshoot, IAcadModelSpacePtr* ms) {
-    DrawAxisLine(edges[0].x, edges[0].y, edges[1].x, edges[1].y, edges[2].x, edges[2].y, edges[3].x, edges[3].y,
-                 overshoot, ms);
+    DrawAxisLineBetween(edges[0], edges[1], edges[2], edges[3], overshoot, ms);
 }
 
 }  // namespace

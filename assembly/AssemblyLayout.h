@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "drawing_kit/Drawengine.h"
+#include "drawing_kit/SheetSteps.h"
 
 namespace assembly {
 
@@ -64,19 +65,6 @@ void DrawAssemblyTopView(AssemblySheet& sheet);
 void DrawAssemblySections(AssemblySheet& sheet);
 void DrawAssemblyCuttingPlanes(AssemblySheet& sheet);
 void DrawAssemblyPositionLeaders(AssemblySheet& sheet);
-
-// Small steps the sources share.
-// A closed outline (the first vertex repeated at the end), its creation tested, hatched right
-// after it when it was made; handed back so a caller can use it further.
-IAcadPolylinePtr DrawHatchedOutline(IAcadModelSpacePtr* modelSpace, const std::vector<TSnapPoint>& vertices,
-                                    double angle, double patternScale);
-// An untested two-vertex line.
-void DrawLine(IAcadModelSpacePtr* modelSpace, TSnapPoint from, TSnapPoint to);
-// The entity interface of a curve holder (empty when the curve was not made).
-template <class I>
-IAcadEntityPtr AsEntity(const ComPtr<I>& curve) {
-    return IAcadEntityPtr::Share(curve.get());
-}
 
 // The assembly hatches at pattern scale 10: on the A1 sheet, an imperial-measurement drawing,
 // its lines come out 1.25 mm apart.

@@ -70,9 +70,8 @@ void DrawStopWall(IAcadModelSpacePtr* ms, TSnapPoint c, double radius, double st
                   const std::vector<TSnapPoint>& wall) {
     IAcadArcPtr arc = DrawArc(ms, c.x, c.y, radius, startAngle, endAngle);
     IAcadPolylinePtr outline = DrawPolyline(ms, wall, true);
-    if (!arc || !outline) return;
-    IAcadEntityPtr boundary[2] = {AsEntity(arc), AsEntity(outline)};
-    HatchBoundary(boundary, 2, ms, kHalfPi, kHatchScale);
+    std::vector<IAcadEntityPtr> boundary{AsEntity(arc), AsEntity(outline)};
+    HatchEntities(boundary, ms, kHalfPi, kHatchScale);
 }
 
 // Section А-А: the right stop cut through its screw, and the lower half of the rod in it; the

@@ -47,27 +47,7 @@ AssemblyLayout ComputeAssemblyLayout(_tag_DRAWINGPARAMS* job) {
     return a;
 }
 
-IAcadPolylinePtr DrawHatchedOutline(IAcadModelSpacePtr* modelSpace, const std::vector<TSnapPoint>& vertices,
-                                    double angle, double patternScale) {
-    IAcadPolylinePtr outline = DrawPolyline(modelSpace, vertices, true);
-    // An outline the server refused has been reported; there is nothing to hatch.
-    if (outline) HatchPolyline(std::addressof(outline), modelSpace, angle, patternScale);
-    return outline;
-}
-
-void DrawLine(IAcadModelSpacePtr* modelSpace, TSnapPoint from, TSnapPoint to) {
-    DrawPolyline(modelSpace, {from, to}, false);
-}
-
 namespace {
-
-_tag_SNAPPOINTS Snap(TSnapPoint p1, TSnapPoint p2, TSnapPoint p3) {
-    _tag_SNAPPOINTS snap;
-    snap.p1 = p1;
-    snap.p2 = p2;
-    snap.p3 = p3;
-    return snap;
-}
 
 // The assembly's own sizes: the leg spacings along and across the rods, and the leg height.
 void StoreAssemblySizes(_tag_DRAWINGPARAMS* job) {

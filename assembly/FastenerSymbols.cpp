@@ -2,9 +2,7 @@
 // screw seen from the side, head up (front view and section А-А).
 #include "assembly/FastenerSymbols.h"
 
-#include "assembly/AssemblyLayout.h"
-
-using assembly::DrawLine;
+#include "drawing_kit/SheetSteps.h"
 
 void DrawSlottedScrewHead(IAcadModelSpacePtr* modelSpace, const double* centre, double headDiameter,
                           double slotWidth) {
@@ -38,8 +36,8 @@ void DrawScrewSideView(IAcadModelSpacePtr* modelSpace, const double* tip, double
     DrawLine(modelSpace, {x - s / 2, y}, {x + s / 2, y});
     DrawLine(modelSpace, {x + s / 2, y}, {x + s / 2, y + L});
     // Thread lines, thin, 0.5 inside the shank.
-    DrawPolyline(modelSpace, {{x - s / 2 + 0.5, y + L}, {x - s / 2 + 0.5, y}}, false, acBlue);
-    DrawPolyline(modelSpace, {{x + s / 2 - 0.5, y + L}, {x + s / 2 - 0.5, y}}, false, acBlue);
+    DrawLine(modelSpace, {x - s / 2 + 0.5, y + L}, {x - s / 2 + 0.5, y}, acBlue);
+    DrawLine(modelSpace, {x + s / 2 - 0.5, y + L}, {x + s / 2 - 0.5, y}, acBlue);
     // The axis from the head's top to the shank's end.
     DrawAxisLine(x - h / 2, y + L + 2, x + h / 2, y + L + 2, x - s / 2, y, x + s / 2, y, 2, modelSpace);
 }

@@ -11,6 +11,17 @@ using inspect::Point;
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
+// Character pitch of the drafting font (ISO 3098: letters 0.6 of the height wide with their
+// spacing 0.7), for the extent of a text without laying it out.
+constexpr double kTextPitch = 0.7;
+
+// Characters of a UTF-8 text (continuation bytes are not counted).
+std::size_t ShownLength(const std::string& text) {
+    std::size_t n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
 
 // Appends the points after `a` of the segment from a to b with the given bulge.
 void AppendSegment(std::vector<Point>& out, const inspect::Vertex& a, const inspect::Vertex& b) {
@@ -125,7 +136,16 @@ Bounds EntityBounds(const inspect::EntityInfo& e) {
                 b.Add(l.b);
             }
             for (const auto& a : e.dimension.arrows) addAll(a);
-            if (!e.dimension.shownText.empty()) b.Add(e.dimension.textMiddle);
+            if (!e.dimension.shownText.empty()) {
+                // The text's rectangle about its middle, by the drafting font's pitch: 0.7 of the
+                // height a character.
+                const double h = e.dimension.textHeight;
+                const double w = kTextPitch * h * static_cast<double>(ShownLength(e.dimension.shownText));
+                const double c = std::cos(e.dimension.textRotation), s = std::sin(e.dimension.textRotation);
+                const Point m = e.dimension.textMiddle;
+                for (const Point& d : {Point{-w / 2, -h / 2}, Point{w / 2, -h / 2}, Point{-w / 2, h / 2}, Point{w / 2, h / 2}})
+                    b.Add(Point{m.x + d.x * c - d.y * s, m.y + d.x * s + d.y * c});
+            }
             break;
         case inspect::Kind::Hatch:
             for (const auto& loop : e.hatch.loops) addAll(FlattenPath(loop.vertices, true));

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/com/Com.h"
+
 namespace drawsrv {
 
 namespace {
@@ -34,50 +36,6 @@ unsigned char Cp1251Byte(char32_t cp) {
     for (std::size_t i = 0; i < 64; ++i)
         if (kCp1251[i] == cp) return static_cast<unsigned char>(0x80 + i);
     return 0;
-}
-
-// Reads one code point of UTF-8 at `i` (advancing it); U+FFFD for a broken sequence.
-char32_t NextCodePoint(std::string_view s, std::size_t& i) {
-    const auto c = static_cast<unsigned char>(s[i++]);
-    if (c < 0x80) return c;
-    int extra;
-    char32_t cp;
-    if ((c & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = c & 0x07;
-    } else {
-        return 0xFFFD;
-    }
-    for (int k = 0; k < extra; ++k) {
-        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
-        cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-    }
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0xFFFD;
-    return cp;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
 }
 
 void AppendEscape(std::string& out, char32_t cp) {
@@ -146,7 +104,7 @@ std::string NormalizeEscapes(std::string s) {
 std::string ToDrawingText(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) AppendDrawingChar(out, NextCodePoint(utf8, i));
+    for (std::size_t i = 0; i < utf8.size();) AppendDrawingChar(out, NextUtf8CodePoint(utf8, i));
     return NormalizeEscapes(std::move(out));
 }
 
@@ -169,7 +127,7 @@ void AppendCp1251(std::string& out, std::string_view utf8) {
             ++i;
             continue;
         }
-        const char32_t cp = NextCodePoint(utf8, i);
+        const char32_t cp = NextUtf8CodePoint(utf8, i);
         const unsigned char b = Cp1251Byte(cp);
         if (b)
             out.push_back(static_cast<char>(b));
@@ -208,7 +166,7 @@ std::string DecodeText(std::string_view bytes, CodePage codePage) {
                 ++i;
                 break;
             case CodePage::Utf8:
-            default: cp = NextCodePoint(bytes, i); break;
+            default: cp = NextUtf8CodePoint(bytes, i); break;
         }
         AppendDrawingChar(out, cp == 0 ? char32_t{'?'} : cp);
     }

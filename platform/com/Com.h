@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -378,3 +379,10 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID 
 // ---------------------------------------------------------------------------------------------
 std::wstring Utf8ToWide(const std::string& s);
 std::string WideToUtf8(const std::wstring& s);
+
+// The code point of UTF-8 at `i` in `s`, advancing `i` past it. A broken sequence gives one
+// U+FFFD for its lead byte and the continuation bytes before the break (the next character is
+// read whole); so do a cut-off sequence, an encoded surrogate and a value beyond U+10FFFF.
+char32_t NextUtf8CodePoint(std::string_view s, std::size_t& i);
+// Appends the UTF-8 bytes of a code point; a surrogate or a value beyond U+10FFFF as U+FFFD.
+void AppendUtf8(std::string& out, char32_t cp);

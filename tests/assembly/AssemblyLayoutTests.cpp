@@ -48,12 +48,12 @@ TEST(AssemblyLayout, DefaultParametersPlaceEveryViewForBothClampShapes) {
         EXPECT_EQ(job->dimensionParams, (TDimensionParams{{"SR1", 200}, {"SR2", 120}, {"SR3", 60}}));
 
         const assembly::AssemblyLayout a = assembly::ComputeAssemblyLayout(job);
-        ExpectPoint({a.O.x, a.O.y}, {120, 416});
-        ExpectPoint({a.L.x, a.L.y}, {130, 366});
-        ExpectPoint({a.L2.x, a.L2.y}, {330, 366});
-        ExpectPoint({a.H.x, a.H.y}, {340, 416});
-        ExpectPoint({a.G1.x, a.G1.y}, c.G1, 1e-9);
-        ExpectPoint({a.G2.x, a.G2.y}, c.G2, 1e-9);
+        ExpectPoint(a.O, {120, 416});
+        ExpectPoint(a.L, {130, 366});
+        ExpectPoint(a.L2, {330, 366});
+        ExpectPoint(a.H, {340, 416});
+        ExpectPoint(a.G1, c.G1, 1e-9);
+        ExpectPoint(a.G2, c.G2, 1e-9);
         EXPECT_DOUBLE_EQ(a.X0, 120);
         EXPECT_DOUBLE_EQ(a.XR, 340);
         EXPECT_DOUBLE_EQ(a.XC, 230);
@@ -88,7 +88,7 @@ TEST(AssemblyLayout, TriangularCutWidthMatchesTheClampBasesOwnSheet) {
         // Drawn so in section А-А: the clamp base's cut pieces, between its top face y = 440 and
         // its underside 436, run from XB = 460 to XB + WA.
         double left = 1e9, right = -1e9;
-        for (const auto& entity : DrawnOn(session, "drw_composition.dxf", 1)) {
+        for (const auto& entity : AssemblyEntities(session)) {
             if (entity.kind != Kind::Polyline || entity.polyline.vertices.size() != 5) continue;
             bool onCut = true;
             for (const auto& v : entity.polyline.vertices) onCut = onCut && (v.y == 440 || v.y == 436) && v.x > 400;
@@ -136,15 +136,15 @@ TEST(AssemblyLayout, OverallDimensionsSpanTheLegsWithTheirValuesAboveTheLines) {
             {"SR3", {460, 276}, {460, 216}, {500, 246}, false, " 60"},
         };
         std::vector<EntityInfo> dimensions;
-        for (const auto& e : DrawnOn(session, "drw_composition.dxf", 1))
+        for (const auto& e : AssemblyEntities(session))
             if (e.kind == Kind::Dimension) dimensions.push_back(e);
         ASSERT_EQ(dimensions.size(), 3u);
         for (int i = 0; i < 3; ++i) {
             const Expected& x = expected[i];
             SCOPED_TRACE(x.key);
-            ExpectPoint({snap[x.key].p1.x, snap[x.key].p1.y}, x.p1);
-            ExpectPoint({snap[x.key].p2.x, snap[x.key].p2.y}, x.p2);
-            ExpectPoint({snap[x.key].p3.x, snap[x.key].p3.y}, x.p3);
+            ExpectPoint(snap[x.key].p1, x.p1);
+            ExpectPoint(snap[x.key].p2, x.p2);
+            ExpectPoint(snap[x.key].p3, x.p3);
             const auto& d = dimensions[i].dimension;
             EXPECT_EQ(d.kind, inspect::DimKind::Rotated);
             ExpectPoint(d.ext1, x.p1);
@@ -165,7 +165,7 @@ TEST(AssemblyLayout, TitleBlockNamesTheProductAtFullSize) {
     testsupport::DrawingSession session("assembly_title_block");
     RunAllJobs(session);
     std::vector<std::string> texts;
-    for (const auto& e : DrawnOn(session, "drw_composition.dxf", 1))
+    for (const auto& e : AssemblyEntities(session))
         if (e.kind == Kind::MText) texts.push_back(e.text.text);
     ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts[texts.size() - 2], "1:1");
@@ -219,7 +219,7 @@ TEST(PositionLeaders, RecordsAndLeadersStandOnTheirPartsForBothClampShapes) {
 
         // The leaders in drawing order: the four arrows of the cutting planes, then 1 to 18,
         // each followed by its number.
-        const auto e = DrawnOn(session, "drw_composition.dxf", 1);
+        const auto e = AssemblyEntities(session);
         std::vector<std::size_t> leaders;
         for (std::size_t i = 0; i < e.size(); ++i)
             if (e[i].kind == Kind::Leader) leaders.push_back(i);
@@ -275,7 +275,7 @@ TEST(Specification, WritesTheCornerCountIntoTheThreeQuantityCells) {
         EXPECT_TRUE(job->snapParams.empty());
 
         // Only the three quantities: no scale, no part name.
-        const auto e = DrawnOn(session, "drw_spec.dxf", -1);
+        const auto e = SpecificationEntities(session);
         ASSERT_EQ(KindsOf(e), "MText MText MText");
         const double rows[3] = {148, 140, 132};
         for (int i = 0; i < 3; ++i) {

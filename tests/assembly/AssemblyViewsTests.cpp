@@ -19,18 +19,6 @@ std::vector<Pt> Closed(std::vector<Pt> corners) {
     return corners;
 }
 
-testsupport::Box ExtentOfRange(const std::vector<EntityInfo>& e, std::size_t from, std::size_t count) {
-    testsupport::Box box{1e300, 1e300, -1e300, -1e300};
-    for (std::size_t i = from; i < from + count && i < e.size(); ++i) {
-        const testsupport::Box b = testsupport::ExtentOf(e[i]);
-        box.minX = std::min(box.minX, b.minX);
-        box.minY = std::min(box.minY, b.minY);
-        box.maxX = std::max(box.maxX, b.maxX);
-        box.maxY = std::max(box.maxY, b.maxY);
-    }
-    return box;
-}
-
 // The front view's own outlines and lines, from outline 1 on, in drawing order: every hatched
 // outline is followed by its hatch, the legs' axes stand between the bracket's bend and its
 // legs, the springs follow the right clamp handwheel.
@@ -64,7 +52,7 @@ TEST(AssemblyFrontView, SquareClampWorkedExample) {
     V1 = 0.0;
     RunAllJobs(session);
     EXPECT_EQ(session.MessageCount(), 0u) << session.MessagesText();
-    const auto e = DrawnOn(session, "drw_composition.dxf", 1);
+    const auto e = AssemblyEntities(session);
 
     const int first = FindPolyline(e, Closed({{120, 422}, {120, 426}, {150, 426}, {150, 422}}));
     ASSERT_GE(first, 0) << "outline 1";
@@ -115,7 +103,7 @@ TEST(AssemblyFrontView, TriangularClampMovesOnlyTheClamp) {
     testsupport::DrawingSession session("assembly_front_triangular");
     RunAllJobs(session);
     EXPECT_EQ(session.MessageCount(), 0u) << session.MessagesText();
-    const auto e = DrawnOn(session, "drw_composition.dxf", 1);
+    const auto e = AssemblyEntities(session);
     const int first = FindPolyline(e, Closed({{120, 422}, {120, 426}, {150, 426}, {150, 422}}));
     ASSERT_GE(first, 0) << "outline 1";
     const std::size_t k = static_cast<std::size_t>(first);
@@ -134,7 +122,7 @@ TEST(AssemblyTopView, ScrewsHolesHandwheelAxesAndCrossesOverTheRegions) {
     testsupport::DrawingSession session("assembly_top_plain");
     RunAllJobs(session);
     EXPECT_EQ(session.MessageCount(), 0u) << session.MessagesText();
-    const auto e = DrawnOn(session, "drw_composition.dxf", 1);
+    const auto e = AssemblyEntities(session);
 
     // The handwheel on the central guide rod seen from above, and its hub line.
     const int handwheel = FindPolyline(e, {{340, 225}, {350, 225}, {350, 240}, {360, 240}, {360, 192}, {350, 192},
@@ -143,7 +131,7 @@ TEST(AssemblyTopView, ScrewsHolesHandwheelAxesAndCrossesOverTheRegions) {
     ExpectPolyline(e[handwheel + 1], {{350, 225}, {350, 207}});
     // Before it: four screw heads (two slot edges and a circle each), then the counterbores and
     // the clamp base's screw hole.
-    const Pt heads[4] = {{215, 252}, {245, 252}, {230, 226}, {352, 216}};
+    const Pt heads[4] = {{215, 252}, {245, 252}, {230, 226}, {346, 216}};
     const double headRadius[4] = {4, 4, 4, 3};
     for (int s = 0; s < 4; ++s) {
         const EntityInfo& circle = e[handwheel - 16 + 3 * s + 2];
@@ -177,7 +165,7 @@ TEST(AssemblySections, SectionAACutsTheClampBaseFixingBaseStopsBracketAndScrews)
         V1 = v1;
         RunAllJobs(session);
         EXPECT_EQ(session.MessageCount(), 0u) << session.MessagesText();
-        const auto e = DrawnOn(session, "drw_composition.dxf", 1);
+        const auto e = AssemblyEntities(session);
         const double WA = v1 == 1.0 ? 2 * (212 - 200.0 / 3) / std::sqrt(3.0) : 200, XA = 460 + WA / 2;
 
         // Clamp base between its two screw holes at XA ± 18, from y 440 down to 436.
@@ -254,18 +242,18 @@ TEST(AssemblyCuttingPlanes, StrokesArrowsLettersAndCaptionsOfBothSections) {
     const RunJobs jobs = RunAllJobs(session);
     EXPECT_EQ(session.MessageCount(), 0u) << session.MessagesText();
     TSnapParams& snap = jobs.assembly->snapParams;
-    ExpectPoint({snap["S1"].p1.x, snap["S1"].p1.y}, {215, 284});
-    ExpectPoint({snap["S1"].p2.x, snap["S1"].p2.y}, {230, 128});
-    ExpectPoint({snap["S1"].p3.x, snap["S1"].p3.y}, {215, 243});
-    ExpectPoint({snap["S1"].p4.x, snap["S1"].p4.y}, {230, 243});
-    ExpectPoint({snap["S2"].p1.x, snap["S2"].p1.y}, {70, 276});
-    ExpectPoint({snap["S2"].p2.x, snap["S2"].p2.y}, {170, 276});
+    ExpectPoint(snap["S1"].p1, {215, 284});
+    ExpectPoint(snap["S1"].p2, {230, 128});
+    ExpectPoint(snap["S1"].p3, {215, 243});
+    ExpectPoint(snap["S1"].p4, {230, 243});
+    ExpectPoint(snap["S2"].p1, {70, 276});
+    ExpectPoint(snap["S2"].p2, {170, 276});
     // Stored after the position records, with the overall dimensions' first.
     std::vector<std::string> keys;
     for (const auto& [key, record] : snap) keys.push_back(key);
     EXPECT_EQ(keys.size(), 3u + 18u + 2u);
 
-    const auto e = DrawnOn(session, "drw_composition.dxf", 1);
+    const auto e = AssemblyEntities(session);
     const int first = FindPolyline(e, {{215, 290}, {215, 278}});
     ASSERT_GE(first, 0) << "upper stroke of А-А";
     const std::size_t k = static_cast<std::size_t>(first);

@@ -13,7 +13,7 @@ using namespace assemblytest;
 
 TEST(FastenerSymbols, SlottedHeadIsACircleCrossedByTwoChords) {
     testsupport::DrawingSession session("assembly_screw_heads");
-    A1Sheet sheet;
+    AssemblyDrawing sheet;
     struct Case {
         double d, w;
         double halfChord;  // half the length of each slot edge
@@ -43,7 +43,7 @@ TEST(FastenerSymbols, SlottedHeadIsACircleCrossedByTwoChords) {
 
 TEST(FastenerSymbols, ScrewSideViewHasHeadShankThreadAndAxis) {
     testsupport::DrawingSession session("assembly_screw_side");
-    A1Sheet sheet;
+    AssemblyDrawing sheet;
     double tip[2] = {300, 200};
     DrawScrewSideView(sheet.ModelSpace(), tip, 10, 4, 8);
     const auto e = sheet.TakeDrawn();
@@ -67,7 +67,7 @@ TEST(FastenerSymbols, ScrewSideViewHasHeadShankThreadAndAxis) {
 
 TEST(PositionLeader, ShelfSideFollowsTheRecordAndAFailedLeaderIsReportedOnce) {
     testsupport::DrawingSession session("assembly_leader");
-    A1Sheet sheet;
+    AssemblyDrawing sheet;
     struct Case {
         double side;
         Pt shelfEnd, number;

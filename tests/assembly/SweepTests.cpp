@@ -1,6 +1,7 @@
-// All sixteen drawings of a run over the permitted parameter ranges: no failure reported, every
-// coordinate a number, every closed outline and region loop and every hatch boundary one simple
-// loop, everything inside its sheet's frame.
+// The assembly drawing and the specification over the permitted parameter ranges, each after
+// a whole run: no failure reported by any sheet, and on the two sheets every coordinate a
+// number, every closed outline and region loop and every hatch boundary one simple loop,
+// everything inside the sheet's frame. (The detail sheets' sweeps check their own drawings.)
 #include <gtest/gtest.h>
 
 #include "tests/assembly/AssemblyInspection.h"
@@ -46,18 +47,16 @@ TEST(AssemblySweep, EveryDrawingOfTheRunIsSoundOverThePermittedRanges) {
         {
             testsupport::DrawingSession session("assembly_sweep");
             testsupport::ApplyParameters(set);
-            RunAllJobs(session);
+            const RunJobs jobs = RunAllJobs(session);
             EXPECT_EQ(session.MessageCount(), 0u) << session.MessagesText();
-            for (const _tag_DRAWINGPARAMS* job : DrawingJobs) {
+            // The detail sheets' own sweeps check their drawings; here the run's last two.
+            for (const _tag_DRAWINGPARAMS* job : {jobs.assembly, jobs.specification}) {
                 SCOPED_TRACE(FileOf(job));
-                auto entities = DrawnOn(session, FileOf(job), job->format);
-                if (job->type != 101) {
-                    EXPECT_FALSE(entities.empty());
-                }
+                auto entities = SheetEntities(session, FileOf(job), job->format);
+                EXPECT_FALSE(entities.empty());
                 // A region that nothing of is seen draws nothing: it has no place on the sheet.
                 std::erase_if(entities, [](const EntityInfo& e) { return e.kind == Kind::Region && e.region.loops.empty(); });
-                const auto faults = testsupport::SheetFaults(entities, job->format);
-                EXPECT_TRUE(faults.empty()) << faults.front();
+                EXPECT_TRUE(testsupport::SoundSheet(entities, job->format));
             }
         }
         // The next set starts from a fresh server: the drawings of this one are forgotten.

@@ -219,4 +219,27 @@ TEST(Text, Utf8AndWideConvertBothWays) {
     EXPECT_EQ(Utf8ToWide("\xD0"), std::wstring(1, wchar_t{0xFFFD}));  // a cut-off sequence
 }
 
+TEST(Text, BrokenUtf8GivesOneReplacementAndKeepsWhatFollows) {
+    const std::wstring r(1, wchar_t{0xFFFD});
+    const struct {
+        const char* utf8;
+        std::wstring wide;
+    } cases[] = {
+        {"\xE2" "A", r + L"A"},              // a lead byte near the end, then a whole character
+        {"\xE2\x82" "A", r + L"A"},          // two bytes of three, then a whole character
+        {"x\xE2\x82", L"x" + r},             // cut off at the end
+        {"\x82" "A", r + L"A"},              // a stray continuation byte
+        {"\xED\xA0\x80" "A", r + L"A"},      // an encoded surrogate
+        {"\xF4\x90\x80\x80", r},           // beyond U+10FFFF
+        {"\xF0\x9F\x99\x82", std::wstring(1, static_cast<wchar_t>(0x1F642))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        EXPECT_EQ(Utf8ToWide(c.utf8), c.wide);
+    }
+    // What cannot be a character is written as U+FFFD, never as bytes no reader takes.
+    EXPECT_EQ(WideToUtf8(std::wstring{static_cast<wchar_t>(0xD800), static_cast<wchar_t>(0x110000)}),
+              "\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // The clamp spring's sheet 12 and its two assembly views, against the real drawing server.
 #include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -87,10 +88,14 @@ TEST(ClampSpringSheet, KeepsFourTurnsOverTheWholeLengthAtTheLongestSpring) {
     EXPECT_EQ(e[26].dimension.textOverride, " 4");
 }
 
-// The rod's diameter comes from the clamp guide rod sheet's job, which the run puts first.
+// The rod's diameter comes from the clamp guide rod sheet's job, which the run puts first. Each
+// test has its own folder: the tests of one fixture may run at the same time.
 class ClampSpringView : public testing::Test {
 protected:
-    ClampSpringView() : session_("clamp_spring_views") { session_.RunJob(DrawClampGuideRodSheet); }
+    ClampSpringView()
+        : session_(std::string("clamp_spring_views_") + testing::UnitTest::GetInstance()->current_test_info()->name()) {
+        session_.RunJob(DrawClampGuideRodSheet);
+    }
     testsupport::DrawingSession session_;
 };
 

@@ -12,6 +12,8 @@ using namespace sheettest;
 namespace {
 
 constexpr double kPi = std::numbers::pi;
+// The triangular plate's positions are written to three decimals.
+constexpr double kRounded = 1e-3;
 
 void ExpectBaseHeaderAndSizes(const _tag_DRAWINGPARAMS& job, double R2, double R4) {
     EXPECT_EQ(job.type, 3);
@@ -33,10 +35,11 @@ void ExpectBaseHeaderAndSizes(const _tag_DRAWINGPARAMS& job, double R2, double R
 }
 
 // A centre cross of a hole: the horizontal line, then the vertical one, 2 beyond the hole.
-void ExpectCentreCross(const EntityInfo& horizontal, const EntityInfo& vertical, Pt c, double size) {
+void ExpectCentreCross(const EntityInfo& horizontal, const EntityInfo& vertical, Pt c, double size,
+                       double tolerance = kExact) {
     const double h = size / 2 + 2;
-    ExpectLine(horizontal, {c.x - h, c.y}, {c.x + h, c.y}, 3);
-    ExpectLine(vertical, {c.x, c.y + h}, {c.x, c.y - h}, 3);
+    ExpectLine(horizontal, {c.x - h, c.y}, {c.x + h, c.y}, 3, tolerance);
+    ExpectLine(vertical, {c.x, c.y + h}, {c.x, c.y - h}, 3, tolerance);
 }
 
 }  // namespace
@@ -54,51 +57,51 @@ TEST(ClampBaseSheet, TriangularPlateAtTheDefaults) {
                                 "MText MText"}));
     const Pt K1{76, 180}, K2{164, 230.807}, K3{164, 129.193}, H1{136.667, 189}, H2{136.667, 171};
     ExpectArc(e[0], K1, 6, 2 * kPi / 3, 4 * kPi / 3);
-    ExpectArc(e[1], K2, 6, 0, 2 * kPi / 3);
-    ExpectArc(e[2], K3, 6, 4 * kPi / 3, 0);
+    ExpectArc(e[1], K2, 6, 0, 2 * kPi / 3, kRounded);
+    ExpectArc(e[2], K3, 6, 4 * kPi / 3, 0, kRounded);
     // The sides end exactly where the server puts the arcs' ends; the upper one rises at 30°.
-    ExpectLine(e[3], {73, 185.196}, {161, 236.003}, 256);
+    ExpectLine(e[3], {73, 185.196}, {161, 236.003}, 256, kRounded);
     EXPECT_EQ(e[3].polyline.vertices[0].x, e[0].arc.startPoint.x);
     EXPECT_EQ(e[3].polyline.vertices[0].y, e[0].arc.startPoint.y);
     EXPECT_EQ(e[3].polyline.vertices[1].x, e[1].arc.endPoint.x);
     EXPECT_EQ(e[3].polyline.vertices[1].y, e[1].arc.endPoint.y);
     const auto& up = e[3].polyline.vertices;
     EXPECT_NEAR(std::atan2(up[1].y - up[0].y, up[1].x - up[0].x), kPi / 6, 1e-12);
-    ExpectLine(e[4], {170, 230.807}, {170, 129.193}, 256);
-    ExpectLine(e[5], {161, 123.997}, {73, 174.804}, 256);
+    ExpectLine(e[4], {170, 230.807}, {170, 129.193}, 256, kRounded);
+    ExpectLine(e[5], {161, 123.997}, {73, 174.804}, 256, kRounded);
     ExpectCircle(e[6], K1, 2);
-    ExpectCircle(e[7], K2, 2);
-    ExpectCircle(e[8], K3, 2);
-    ExpectCircle(e[9], H1, 1);
-    ExpectCircle(e[10], H2, 1);
+    ExpectCircle(e[7], K2, 2, kRounded);
+    ExpectCircle(e[8], K3, 2, kRounded);
+    ExpectCircle(e[9], H1, 1, kRounded);
+    ExpectCircle(e[10], H2, 1, kRounded);
     ExpectCentreCross(e[11], e[12], K1, 4);
-    ExpectCentreCross(e[13], e[14], K2, 4);
-    ExpectCentreCross(e[15], e[16], K3, 4);
-    ExpectCentreCross(e[17], e[18], H1, 2);
-    ExpectCentreCross(e[19], e[20], H2, 2);
+    ExpectCentreCross(e[13], e[14], K2, 4, kRounded);
+    ExpectCentreCross(e[15], e[16], K3, 4, kRounded);
+    ExpectCentreCross(e[17], e[18], H1, 2, kRounded);
+    ExpectCentreCross(e[19], e[20], H2, 2, kRounded);
     // The apex chord comes back vertical, so the axis gets its overshoot of 6 + 5 at both ends.
     ExpectLine(e[21], {62, 180}, {175, 180}, 3);
 
-    ExpectLinearDimension(e[22], {70, 180}, {170, 129.193}, {120, 114.193}, true, " 200");
-    ExpectLinearDimension(e[23], H1, {170, 189}, {153.333, 204}, true, " 67");
-    ExpectLinearDimension(e[24], H1, H2, {185, 180}, false, " 36");
-    ExpectLinearDimension(e[25], K2, K3, {195, 180}, false, " 203");
+    ExpectLinearDimension(e[22], {70, 180}, {170, 129.193}, {120, 114.193}, true, " 200", kRounded);
+    ExpectLinearDimension(e[23], H1, {170, 189}, {153.333, 204}, true, " 67", kRounded);
+    ExpectLinearDimension(e[24], H1, H2, {185, 180}, false, " 36", kRounded);
+    ExpectLinearDimension(e[25], K2, K3, {195, 180}, false, " 203", kRounded);
     EXPECT_EQ(e[26].dimension.kind, inspect::DimKind::Radial);
     ExpectPoint(e[26].dimension.center, K1);
     ExpectPoint(e[26].dimension.textPosition, {61, 190});
     EXPECT_EQ(e[26].dimension.textOverride, "R12");
     EXPECT_EQ(e[27].dimension.kind, inspect::DimKind::Diametric);
-    ExpectPoint(e[27].dimension.textPosition, {121.667, 179});
+    ExpectPoint(e[27].dimension.textPosition, {121.667, 179}, kRounded);
     EXPECT_EQ(e[27].dimension.textOverride, "2 отв \\U+2205 4");
     // The corner holes by a linear dimension across the upper right one.
-    ExpectLinearDimension(e[28], {162, 230.807}, {166, 230.807}, {185, 260.807}, true, "3 отв \\U+2205 8");
+    ExpectLinearDimension(e[28], {162, 230.807}, {166, 230.807}, {185, 260.807}, true, "3 отв \\U+2205 8", kRounded);
     ASSERT_EQ(e[29].leader.points.size(), 3u);
     ExpectPoint(e[29].leader.points[0], {91, 190});
     EXPECT_EQ(e[30].text.text, "S4");
 
     // "Rz200" 20 below the apex's far point, "Rz25" 10 above the upper right hole's left point.
     ExpectRoughnessSign(e[31], e[32], {70, 160}, false, "Rz200");
-    ExpectRoughnessSign(e[33], e[34], {162, 240.807}, false, "Rz25");
+    ExpectRoughnessSign(e[33], e[34], {162, 240.807}, false, "Rz25", kRounded);
     EXPECT_EQ(e[35].text.text, "1:2");
     EXPECT_EQ(e[36].text.text, "База зажима");
 }

@@ -17,6 +17,8 @@ using namespace sheettest;
 namespace {
 
 constexpr double kPi = std::numbers::pi;
+// The triangular part's positions are written to three decimals.
+constexpr double kRounded = 1e-3;
 
 void ExpectPressingPartSizes(const _tag_DRAWINGPARAMS& job, double R3, double R4) {
     EXPECT_EQ(job.type, 4);
@@ -35,38 +37,41 @@ void ExpectPressingPartSizes(const _tag_DRAWINGPARAMS& job, double R3, double R4
 }
 
 // The section's entities from S1 on, for the corner-hole heights yU and yD.
-void ExpectSection(const std::vector<EntityInfo>& e, std::size_t i, double yU, double yD, bool hole) {
+void ExpectSection(const std::vector<EntityInfo>& e, std::size_t i, double yU, double yD, bool hole,
+                   double tolerance) {
     const std::vector<Pt> S1 = {{290, yU + 8}, {292, yU + 8}, {292, yU + 6}, {291, yU + 6},
                                 {291, yU + 2}, {290, yU + 2}, {290, yU + 8}};
     const std::vector<Pt> S2 = {{290, yD - 8}, {290, yD - 2}, {291, yD - 2}, {291, yD - 6},
                                 {292, yD - 6}, {292, yD - 8}, {290, yD - 8}};
-    ExpectPolyline(e[i], S1);
+    ExpectPolyline(e[i], S1, tolerance);
     ExpectHatch(e[i + 1], 0, 0.5, 1.5875, PolygonArea(S1));
-    ExpectPolyline(e[i + 2], S2);
+    ExpectPolyline(e[i + 2], S2, tolerance);
     ExpectHatch(e[i + 3], 0, 0.5, 1.5875, PolygonArea(S2));
-    ExpectLine(e[i + 4], {290, yU + 2}, {290, yU - 2}, 256);
-    ExpectLine(e[i + 5], {291, yU + 2}, {291, yU - 2}, 256);
-    ExpectLine(e[i + 6], {290, yD - 2}, {290, yD + 2}, 256);
-    ExpectLine(e[i + 7], {291, yD - 2}, {291, yD + 2}, 256);
+    ExpectLine(e[i + 4], {290, yU + 2}, {290, yU - 2}, 256, tolerance);
+    ExpectLine(e[i + 5], {291, yU + 2}, {291, yU - 2}, 256, tolerance);
+    ExpectLine(e[i + 6], {290, yD - 2}, {290, yD + 2}, 256, tolerance);
+    ExpectLine(e[i + 7], {291, yD - 2}, {291, yD + 2}, 256, tolerance);
     // The right face seen beyond the cut; its upper end stops at the hole's top edge.
-    ExpectLine(e[i + 8], {292, yU + 2}, {292, yD - 6}, 256);
-    ExpectLine(e[i + 9], {285, yU}, {296, yU}, 3);
-    ExpectLine(e[i + 10], {285, yD}, {296, yD}, 3);
-    ExpectLine(e[i + 11], {285, 190}, {297, 190}, 3);
+    ExpectLine(e[i + 8], {292, yU + 2}, {292, yD - 6}, 256, tolerance);
+    ExpectLine(e[i + 9], {285, yU}, {296, yU}, 3, tolerance);
+    ExpectLine(e[i + 10], {285, yD}, {296, yD}, 3, tolerance);
+    ExpectLine(e[i + 11], {285, 190}, {297, 190}, 3, tolerance);
+    // The pieces between the corner holes and the middle are 1 wide and end at one or two rounded
+    // heights: their areas move by up to twice the rounding.
     if (hole) {
         const std::vector<Pt> S3 = {{290, yU - 2}, {291, yU - 2}, {291, 194.5}, {292, 194.5},
                                     {292, 192.5},  {290, 192.5},  {290, yU - 2}};
         const std::vector<Pt> S4 = {{290, yD + 2}, {291, yD + 2}, {291, 185.5}, {292, 185.5},
                                     {292, 187.5},  {290, 187.5},  {290, yD + 2}};
-        ExpectPolyline(e[i + 12], S3);
-        ExpectHatch(e[i + 13], 0, 0.5, 1.5875, PolygonArea(S3));
-        ExpectPolyline(e[i + 14], S4);
-        ExpectHatch(e[i + 15], 0, 0.5, 1.5875, PolygonArea(S4));
-        ExpectLine(e[i + 16], {290, 192.5}, {290, 187.5}, 256);
+        ExpectPolyline(e[i + 12], S3, tolerance);
+        ExpectHatch(e[i + 13], 0, 0.5, 1.5875, PolygonArea(S3), 2 * tolerance);
+        ExpectPolyline(e[i + 14], S4, tolerance);
+        ExpectHatch(e[i + 15], 0, 0.5, 1.5875, PolygonArea(S4), 2 * tolerance);
+        ExpectLine(e[i + 16], {290, 192.5}, {290, 187.5}, 256, tolerance);
     } else {
         const std::vector<Pt> middle = {{290, yU - 2}, {291, yU - 2}, {291, yD + 2}, {290, yD + 2}, {290, yU - 2}};
-        ExpectPolyline(e[i + 12], middle);
-        ExpectHatch(e[i + 13], 0, 0.5, 1.5875, PolygonArea(middle));
+        ExpectPolyline(e[i + 12], middle, tolerance);
+        ExpectHatch(e[i + 13], 0, 0.5, 1.5875, PolygonArea(middle), 2 * tolerance);
     }
 }
 
@@ -91,48 +96,48 @@ TEST(ClampPressingPartSheet, TriangularPartAtTheDefaults) {
                                 "Polyline MText Polyline MText", "MText MText"}));
     const Pt K1{116, 190}, K2{204, 240.807}, K3{204, 139.193}, H{176.667, 190};
     ExpectArc(e[0], K1, 6, 2 * kPi / 3, 4 * kPi / 3);
-    ExpectPoint(e[0].arc.startPoint, {113, 195.196});
-    ExpectPoint(e[0].arc.endPoint, {113, 184.804});
+    ExpectPoint(e[0].arc.startPoint, {113, 195.196}, kRounded);
+    ExpectPoint(e[0].arc.endPoint, {113, 184.804}, kRounded);
     ExpectArc(e[1], K1, 8, 2 * kPi / 3, 4 * kPi / 3);
-    ExpectArc(e[2], K2, 6, 0, 2 * kPi / 3);
-    ExpectArc(e[3], K2, 8, 0, 2 * kPi / 3);
-    ExpectArc(e[4], K3, 6, 4 * kPi / 3, 0);
-    ExpectArc(e[5], K3, 8, 4 * kPi / 3, 0);
+    ExpectArc(e[2], K2, 6, 0, 2 * kPi / 3, kRounded);
+    ExpectArc(e[3], K2, 8, 0, 2 * kPi / 3, kRounded);
+    ExpectArc(e[4], K3, 6, 4 * kPi / 3, 0, kRounded);
+    ExpectArc(e[5], K3, 8, 4 * kPi / 3, 0, kRounded);
     // Corner centres 101.614 apart on the sheet.
     EXPECT_NEAR(e[2].arc.center.y - e[4].arc.center.y, 101.614, 1e-3);
-    ExpectLine(e[6], {113, 195.196}, {201, 246.003}, 256);
-    ExpectLine(e[7], {112, 196.928}, {200, 247.735}, 256);
-    ExpectLine(e[8], {210, 240.807}, {210, 139.193}, 256);
-    ExpectLine(e[9], {212, 240.807}, {212, 139.193}, 256);
-    for (int i = 0; i < 3; ++i) ExpectCircle(e[12 + i], i == 0 ? K1 : i == 1 ? K2 : K3, 2);
-    ExpectCircle(e[15], H, 2.5);
-    ExpectCircle(e[16], H, 4.5);
+    ExpectLine(e[6], {113, 195.196}, {201, 246.003}, 256, kRounded);
+    ExpectLine(e[7], {112, 196.928}, {200, 247.735}, 256, kRounded);
+    ExpectLine(e[8], {210, 240.807}, {210, 139.193}, 256, kRounded);
+    ExpectLine(e[9], {212, 240.807}, {212, 139.193}, 256, kRounded);
+    for (int i = 0; i < 3; ++i) ExpectCircle(e[12 + i], i == 0 ? K1 : i == 1 ? K2 : K3, 2, kRounded);
+    ExpectCircle(e[15], H, 2.5, kRounded);
+    ExpectCircle(e[16], H, 4.5, kRounded);
     // Three corner crosses and the central hole's, of the boss's size.
-    ExpectLine(e[23], {H.x - 6.5, 190}, {H.x + 6.5, 190}, 3);
+    ExpectLine(e[23], {H.x - 6.5, 190}, {H.x + 6.5, 190}, 3, kRounded);
     ExpectLine(e[25], {100, 190}, {217, 190}, 3);
-    ExpectSection(e, 26, 240.807, 139.193, true);
+    ExpectSection(e, 26, 240.807, 139.193, true, kRounded);
 
     const auto d = DimensionsOf(e);
     ASSERT_EQ(d.size(), 11u);
-    ExpectLinearDimension(d[0], {110, 190}, {210, 139.193}, {160, 124.193}, true, " 200");
-    ExpectLinearDimension(d[1], {210, 139.193}, {212, 139.193}, {222, 124.193}, true, " 4");
-    ExpectLinearDimension(d[2], H, {210, 190}, {193.333, 220}, true, " 67");
-    ExpectLinearDimension(d[3], K2, K3, {230, 190}, false, " 203");
+    ExpectLinearDimension(d[0], {110, 190}, {210, 139.193}, {160, 124.193}, true, " 200", kRounded);
+    ExpectLinearDimension(d[1], {210, 139.193}, {212, 139.193}, {222, 124.193}, true, " 4", kRounded);
+    ExpectLinearDimension(d[2], H, {210, 190}, {193.333, 220}, true, " 67", kRounded);
+    ExpectLinearDimension(d[3], K2, K3, {230, 190}, false, " 203", kRounded);
     EXPECT_EQ(d[4].dimension.textOverride, "R12");
     ExpectPoint(d[4].dimension.textPosition, {101, 200});
     EXPECT_EQ(d[5].dimension.textOverride, "R16");
     ExpectPoint(d[5].dimension.textPosition, {101, 180});
-    ExpectLinearDimension(d[6], {202, 240.807}, {206, 240.807}, {225, 270.807}, true, "3 отв \\U+2205 8");
-    ExpectLinearDimension(d[7], {290, 139.193}, {292, 139.193}, {302, 124.193}, true, " 4");
-    ExpectLinearDimension(d[8], {291, 240.807}, {292, 240.807}, {302, 255.807}, true, " 2");
+    ExpectLinearDimension(d[6], {202, 240.807}, {206, 240.807}, {225, 270.807}, true, "3 отв \\U+2205 8", kRounded);
+    ExpectLinearDimension(d[7], {290, 139.193}, {292, 139.193}, {302, 124.193}, true, " 4", kRounded);
+    ExpectLinearDimension(d[8], {291, 240.807}, {292, 240.807}, {302, 255.807}, true, " 2", kRounded);
     EXPECT_EQ(d[9].dimension.textOverride, " \\U+2205 10");
-    ExpectPoint(d[9].dimension.textPosition, {156.667, 175});
+    ExpectPoint(d[9].dimension.textPosition, {156.667, 175}, kRounded);
     EXPECT_EQ(d[10].dimension.textOverride, " \\U+2205 18");
-    ExpectPoint(d[10].dimension.textPosition, {156.667, 205});
+    ExpectPoint(d[10].dimension.textPosition, {156.667, 205}, kRounded);
 
     const std::size_t marks = e.size() - 6;
     ExpectRoughnessSign(e[marks], e[marks + 1], {110, 160}, false, "Rz200");
-    ExpectRoughnessSign(e[marks + 2], e[marks + 3], {202, 255.807}, false, "Rz25");
+    ExpectRoughnessSign(e[marks + 2], e[marks + 3], {202, 255.807}, false, "Rz25", kRounded);
     EXPECT_EQ(e[marks + 4].text.text, "1:2");
     EXPECT_EQ(e[marks + 5].text.text, "Прижимная часть зажима");
 }
@@ -173,7 +178,7 @@ TEST(ClampPressingPartSheet, SquarePartAtTheDefaults) {
     // The horizontal axis 5 beyond the outer outline, the vertical one 8 + 5 beyond it.
     ExpectLine(e[32], {103, 190}, {217, 190}, 3);
     ExpectLine(e[33], {160, 255}, {160, 125}, 3);
-    ExpectSection(e, 34, 234, 146, true);
+    ExpectSection(e, 34, 234, 146, true, kExact);
 
     const auto d = DimensionsOf(e);
     ASSERT_EQ(d.size(), 11u);
@@ -204,7 +209,8 @@ TEST(ClampPressingPartSheet, WithoutTheCentralHoleLeavesOutItsCirclesCrossAndDim
                                     Repeat("Polyline", v1 == 1.0 ? 1 : 2), SectionKinds(false),
                                     Repeat("Dimension", 8), "Polyline MText Polyline MText", "MText MText"}));
         const std::size_t section = 7 * corners + (v1 == 1.0 ? 1 : 2);
-        ExpectSection(e, section, v1 == 1.0 ? 240.807 : 234, v1 == 1.0 ? 139.193 : 146, false);
+        ExpectSection(e, section, v1 == 1.0 ? 240.807 : 234, v1 == 1.0 ? 139.193 : 146, false,
+                      v1 == 1.0 ? kRounded : kExact);
         for (const auto& d : DimensionsOf(e)) EXPECT_NE(d.dimension.kind, inspect::DimKind::Diametric);
     }
 }

@@ -181,7 +181,8 @@ void ExpectDiameterDimension(const EntityInfo& entity, Pt centre, double diamete
     EXPECT_EQ(entity.color, 5);
 }
 
-void ExpectHatch(const EntityInfo& entity, double angle, double scale, double spacing, double area) {
+void ExpectHatch(const EntityInfo& entity, double angle, double scale, double spacing, double area,
+                 std::optional<double> areaTolerance) {
     ASSERT_EQ(entity.kind, Kind::Hatch) << testsupport::Describe(entity);
     const auto& h = entity.hatch;
     EXPECT_EQ(h.pattern, "ANSI31");
@@ -191,7 +192,7 @@ void ExpectHatch(const EntityInfo& entity, double angle, double scale, double sp
     EXPECT_DOUBLE_EQ(h.scale, scale);
     EXPECT_NEAR(h.spacing, spacing, 1e-9);
     ASSERT_EQ(h.loops.size(), 1u);
-    EXPECT_NEAR(LoopArea(h.loops[0]), area, std::min(2e-3, 1e-6 * area + 1e-9));
+    EXPECT_NEAR(LoopArea(h.loops[0]), area, areaTolerance.value_or(std::min(2e-3, 1e-6 * area + 1e-9)));
     EXPECT_TRUE(h.evaluated);
     EXPECT_FALSE(h.lines.empty());
 }

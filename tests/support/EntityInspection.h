@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,8 +113,9 @@ void ExpectDiameterDimension(const EntityInfo& entity, Pt centre, double diamete
 
 // An evaluated, not associative "ANSI31" hatch in colour 6 at the angle and pattern scale, with
 // line spacing `spacing`, whose pattern lines were computed and whose one outer loop encloses
-// `area` (within a millionth of it, and never more than 0.002 off).
-void ExpectHatch(const EntityInfo& entity, double angle, double scale, double spacing, double area);
+// `area`: within `areaTolerance`, or else within a millionth of it and never more than 0.002 off.
+void ExpectHatch(const EntityInfo& entity, double angle, double scale, double spacing, double area,
+                 std::optional<double> areaTolerance = std::nullopt);
 
 // A roughness sign in colour 5 with its vertex at `vertex` (within `tolerance`), upright or
 // turned a quarter counter-clockwise, and its text in colour 5, turned with it, at its place

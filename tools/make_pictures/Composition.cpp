@@ -51,11 +51,13 @@ void DrawCaption(QPainter& painter, const QRectF& area, const QString& caption) 
 
 }  // namespace
 
-inspect::DocumentInfo ViewOutlines(const inspect::DocumentInfo& drawing, const render::Bounds& area) {
+inspect::DocumentInfo ViewOutlines(const inspect::DocumentInfo& drawing, const render::Bounds& area,
+                                   const std::function<bool(const inspect::EntityInfo&)>& leaveOut) {
     inspect::DocumentInfo view = drawing;
     view.entities.clear();
     for (const inspect::EntityInfo& e : drawing.entities)
-        if (IsOutline(e.kind) && Inside(render::EntityBounds(e), area)) view.entities.push_back(e);
+        if (IsOutline(e.kind) && Inside(render::EntityBounds(e), area) && !(leaveOut && leaveOut(e)))
+            view.entities.push_back(e);
     return view;
 }
 

@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,8 +27,10 @@ constexpr int kMarkColor = 1;
 constexpr double kLabelPixels = 12.0;
 
 // The outlines of a view: curves, hatches and regions whose extent lies inside `area` (drawing
-// coordinates). Texts, leaders and dimensions are left out: a picture shows its own sizes only.
-inspect::DocumentInfo ViewOutlines(const inspect::DocumentInfo& drawing, const render::Bounds& area);
+// coordinates), except those `leaveOut` names. Texts, leaders and dimensions are left out: a
+// picture shows its own sizes only.
+inspect::DocumentInfo ViewOutlines(const inspect::DocumentInfo& drawing, const render::Bounds& area,
+                                   const std::function<bool(const inspect::EntityInfo&)>& leaveOut = {});
 
 // One panel of a picture.
 struct Panel {

@@ -25,6 +25,9 @@ bool MessageLog::FileDialog(const FileDialogRequest&, std::string*) { return fal
 
 DrawingRun::DrawingRun(const fs::path& folder, const Parameters& parameters) : folder_(folder) {
     fs::create_directories(folder_);
+    // The sheets are read after they are closed: the server keeps them for that.
+    keptBefore_ = inspect::KeptForInspection();
+    inspect::KeepForInspection(true);
     previousSeam_ = CurrentDialogSeam();
     SetDialogSeam(&log_);
     CoInitialize(nullptr);
@@ -65,6 +68,8 @@ DrawingRun::~DrawingRun() {
     SetErrorInfo(0, nullptr);
     CoUninitialize();
     SetDialogSeam(previousSeam_);
+    inspect::ResetApplication();
+    inspect::KeepForInspection(keptBefore_);
 }
 
 inspect::DocumentInfo DrawingRun::Sheet(const std::string& fileName) const {

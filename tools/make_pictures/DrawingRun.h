@@ -63,6 +63,7 @@ private:
     std::filesystem::path folder_;
     MessageLog log_;
     DialogSeam* previousSeam_ = nullptr;
+    bool keptBefore_ = false;
     std::vector<_tag_DRAWINGPARAMS*> jobs_;
 };
 
