@@ -239,7 +239,10 @@ QString DraftingFontFamily() {
 
 void DrawEntity(QPainter& painter, const ViewTransform& view, const EntityInfo& e, const Style& style) {
     const QColor color = AciColor(e.color);
-    const double width = style.boldColors.count(e.color) != 0 ? style.boldWidth : style.lineWidth;
+    double width = style.boldColors.count(e.color) != 0 ? style.boldWidth : style.lineWidth;
+    // An entity's own lineweight (hundredths of a millimetre) at the view's scale, as a plot has
+    // it; never thinner than the style's line.
+    if (e.lineweight > 0) width = std::max(width, e.lineweight / 100.0 * view.Scale());
     painter.setBrush(Qt::NoBrush);
     painter.setPen(Pen(color, width));
     switch (e.kind) {

@@ -56,7 +56,8 @@ private:
 // application's font database; the default family when the font is not installed.
 QString DraftingFontFamily();
 
-// Draws one entity. Texts are drawn with their height in drawing units (the height of a capital).
+// Draws one entity. Texts are drawn with their height in drawing units (the height of a capital);
+// an entity with a lineweight of its own is drawn that wide at the view's scale.
 void DrawEntity(QPainter& painter, const ViewTransform& view, const inspect::EntityInfo& entity, const Style& style);
 // Draws the document's entities in drawing order.
 void DrawDocument(QPainter& painter, const ViewTransform& view, const inspect::DocumentInfo& document,

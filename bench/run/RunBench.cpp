@@ -28,6 +28,8 @@ const std::vector<TDrawProc> kRunTable = {
     DrawRodSheet,                // sheet 2
     DrawClampBaseSheet,          // sheet 3
     DrawClampPressingPartSheet,  // sheet 4
+    DrawAssemblySheet,           // sheet 100, the assembly
+    FillSpecificationSheet,      // sheet 101, the specification
 };
 
 // The start values of a new project.

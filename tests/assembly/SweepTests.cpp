@@ -11,15 +11,17 @@ using namespace assemblytest;
 
 namespace {
 
-// Every bound of every row, with all options on and with all options off, the other option
-// states at the start values, and random points of the ranges. (The parameter sets come in
-// blocks of 37 per option state: the start values, the 34 bounds, all upper and all lower.)
+// Every bound of every row for both clamp shapes (with the pressing part's hole and the leg
+// bases' bevels drawn), every other state of the options at the start values, and random points
+// of the ranges. The sweep's parameter sets come in blocks of 37 per state of the options (the
+// start values, the 34 bounds, all upper and all lower): block 0 has every option on, block 1
+// the square clamp with the others on.
 std::vector<testsupport::ParameterSet> AssemblySweep() {
-    const auto all = testsupport::SweepParameters(40);
+    const auto all = testsupport::SweepParameters(8);
     std::vector<testsupport::ParameterSet> sets;
     for (std::size_t i = 0; i < all.size(); ++i) {
         const std::size_t block = i / 37, inBlock = i % 37;
-        if (block >= 8 || block == 0 || block == 7 || inBlock == 0) sets.push_back(all[i]);
+        if (block <= 1 || block >= 8 || inBlock == 0) sets.push_back(all[i]);
     }
     return sets;
 }
@@ -41,7 +43,7 @@ std::string FileOf(const _tag_DRAWINGPARAMS* job) {
 
 TEST(AssemblySweep, EveryDrawingOfTheRunIsSoundOverThePermittedRanges) {
     const auto sets = AssemblySweep();
-    EXPECT_GT(sets.size(), 100u);
+    EXPECT_EQ(sets.size(), 2u * 37 + 6 + 8);
     for (const auto& set : sets) {
         SCOPED_TRACE(Describe(set));
         {

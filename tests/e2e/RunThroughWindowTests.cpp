@@ -30,6 +30,7 @@ const std::vector<int> kExpectedSheets = {
     1, 2, 3, 4,
     5, 6, 8, 9, 10,
     11, 12, 13, 15, 18,
+    100, 101,
 };
 
 std::string OutputName(int sheet) {

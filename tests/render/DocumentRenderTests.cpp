@@ -153,6 +153,25 @@ TEST_F(DocumentRender, EveryKindOfEntityShowsWhereItLies) {
     EXPECT_TRUE(Shows(image, {45, 40}, 1));
 }
 
+TEST_F(DocumentRender, ALineweightIsDrawnAsWideAsOnPaper) {
+    IAcadModelSpacePtr* ms = ModelSpace();
+    // 0.70 mm at 4 pixels a millimetre: 2.8 pixels, where a plain line is the style's 1.
+    style_.lineWidth = 1.0;
+    ASSERT_TRUE(SUCCEEDED(document_->SendCommand(L"CELWEIGHT 70 ")));
+    DrawPolyline(ms, {{10, 50}, {90, 50}}, true);
+    ASSERT_TRUE(SUCCEEDED(document_->SendCommand(L"CELWEIGHT -1 ")));
+    DrawPolyline(ms, {{10, 20}, {90, 20}}, true);
+    const QImage image = Render();
+    auto rows = [&](double y) {
+        int n = 0;
+        for (int py = static_cast<int>(Pixel({50, y}).y()) - 4; py <= static_cast<int>(Pixel({50, y}).y()) + 4; ++py)
+            n += image.pixelColor(200, py).value() < 160;
+        return n;
+    };
+    EXPECT_GE(rows(50), 3);
+    EXPECT_LE(rows(20), 2);
+}
+
 TEST_F(DocumentRender, TextsStandInTheirRectangleInTheDraftingFont) {
     EXPECT_EQ(render::DraftingFontFamily(), "osifont");
     IAcadModelSpacePtr* ms = ModelSpace();

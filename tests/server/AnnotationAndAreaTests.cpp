@@ -1,6 +1,8 @@
 // Dimensions, hatches and regions through the interfaces: what the drawing holds, what the file
 // holds after a save and a re-read, and what other programs make of the file.
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <numbers>
 
@@ -86,6 +88,81 @@ TEST_F(AnnotationAndArea, DimensionsCarryTheirTextsAndBlocks) {
     EXPECT_EQ(read.OfKind(inspect::Kind::Dimension)[2]->dimension.textOverride, "R12");
     EXPECT_EQ(read.OfKind(inspect::Kind::Dimension)[3]->dimension.blockName, "*D4");
     EXPECT_EQ(Active().OfKind(inspect::Kind::Dimension)[0]->dimension.blockName, "*D1");
+}
+
+// A radius or diameter whose text stands outside the circle shows it as a program that rebuilds
+// the dimension from its data does: along the dimension line, readable, above the line over the
+// text position, with the line run on out under the text; the block's lines and text carry the
+// dimension's colour.
+TEST_F(AnnotationAndArea, RadiusAndDiameterTextsOutsideStandAlongTheirLines) {
+    NewDrawing();
+    const double theta = kPi - std::atan(10.0 / 15.0);  // up and to the left
+    const inspect::Point c{100, 100};
+    IAcadDimRadialPtr radial;
+    ASSERT_EQ(space->AddDimRadial(MakePoint(c.x, c.y), MakePoint(c.x + 6 * std::cos(theta), c.y + 6 * std::sin(theta)),
+                                  10.0, &radial),
+              S_OK);
+    ASSERT_EQ(radial->put_TextOverride(L"R12"), S_OK);  // at its default place, 10 beyond the arc
+    ASSERT_EQ(radial->put_color(acBlue), S_OK);
+    IAcadDimDiametricPtr diametric;  // a small hole: the text above it on the diameter's line
+    ASSERT_EQ(space->AddDimDiametric(MakePoint(160, 101), MakePoint(160, 99), 10.0, &diametric), S_OK);
+    ASSERT_EQ(diametric->put_TextPosition(MakePoint(160, 115)), S_OK);
+    ASSERT_EQ(diametric->put_TextOverride(L"4 отв \\U+2205 4"), S_OK);
+    ASSERT_EQ(diametric->put_color(acBlue), S_OK);
+
+    struct Case {
+        const char* what;
+        inspect::Point foot;  // the text position's foot on the line
+        inspect::Point u;     // the line's direction out through the text
+        double rotation;
+        int signs;  // characters shown
+    };
+    const Case cases[] = {
+        {"radius", {c.x + 16 * std::cos(theta), c.y + 16 * std::sin(theta)}, {std::cos(theta), std::sin(theta)},
+         theta - kPi, 3},
+        {"diameter", {160, 115}, {0, 1}, kPi / 2, 9},
+    };
+    const auto dims = Active().OfKind(inspect::Kind::Dimension);
+    ASSERT_EQ(dims.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Case& k = cases[i];
+        SCOPED_TRACE(k.what);
+        const auto& d = dims[i]->dimension;
+        EXPECT_NEAR(d.textRotation, k.rotation, 1e-9);
+        const double lift = d.textGap + d.textHeight / 2;  // above the line
+        EXPECT_NEAR(d.textMiddle.x, k.foot.x - std::sin(k.rotation) * lift, 1e-9);
+        EXPECT_NEAR(d.textMiddle.y, k.foot.y + std::cos(k.rotation) * lift, 1e-9);
+        // The line reaches the far end of the text.
+        const double far = 0.5 * k.signs * d.textHeight * 0.7;
+        double reach = -1e9;
+        for (const auto& s : d.lines)
+            for (const auto& p : {s.a, s.b}) {
+                const double across = (p.x - k.foot.x) * k.u.y - (p.y - k.foot.y) * k.u.x;
+                if (std::fabs(across) < 1e-9) reach = std::max(reach, (p.x - k.foot.x) * k.u.x + (p.y - k.foot.y) * k.u.y);
+            }
+        EXPECT_NEAR(reach, far, 1e-9);
+    }
+
+    const auto folder = testsupport::FreshOutputDir("server_radius_diameter");
+    const auto file = folder / "outside.dxf";
+    ASSERT_EQ(SaveAs(file), S_OK) << TakeError();
+    // Every entity of the dimensions' blocks is blue, as the dimension is.
+    std::ifstream in(file, std::ios::binary);
+    std::string code, value, block;
+    int entities = 0, blue = 0;
+    bool inBlocks = false;
+    while (std::getline(in, code) && std::getline(in, value)) {
+        if (code == "2" && (value == "BLOCKS" || value == "ENTITIES")) inBlocks = value == "BLOCKS";
+        if (!inBlocks) continue;
+        if (code == "2" && block.empty()) block = value;  // the name of the block begun
+        if (code == "0" && value == "ENDBLK") block.clear();
+        if (code == "0" && (value == "LINE" || value == "SOLID" || value == "MTEXT") && block.starts_with("*D")) ++entities;
+        if (code == "62" && value == "5" && block.starts_with("*D")) ++blue;
+    }
+    EXPECT_GE(entities, 7);
+    EXPECT_EQ(blue, entities);
+    ExpectSameEntities(Active(), inspect::LoadDxfFile(file));
+    CheckWithOtherPrograms(file);
 }
 
 TEST_F(AnnotationAndArea, HatchSpacingFollowsMeasurementAndScale) {

@@ -26,10 +26,13 @@ TEST_F(Application, IsOneRunningInstanceAndQuiescentBetweenCalls) {
     VARIANT_BOOL quiet = VARIANT_FALSE;
     ASSERT_EQ(state->get_IsQuiescent(&quiet), S_OK);
     EXPECT_EQ(quiet, VARIANT_TRUE);
-    ASSERT_EQ(app->put_Visible(VARIANT_FALSE), S_OK);
+    // Started by automation, it is hidden until its client shows it.
     VARIANT_BOOL visible = VARIANT_TRUE;
     ASSERT_EQ(app->get_Visible(&visible), S_OK);
     EXPECT_EQ(visible, VARIANT_FALSE);
+    ASSERT_EQ(app->put_Visible(VARIANT_TRUE), S_OK);
+    ASSERT_EQ(app->get_Visible(&visible), S_OK);
+    EXPECT_EQ(visible, VARIANT_TRUE);
 
     // The journal tells the calls in order.
     inspect::ClearJournal();
@@ -102,6 +105,34 @@ TEST_F(Application, QuitEndsTheApplicationAndANewOneStarts) {
     IAcadApplicationPtr fresh = IAcadApplicationPtr::Attach(static_cast<IAcadApplication*>(pv));
     EXPECT_NE(fresh.get(), app.get());
     EXPECT_EQ(fresh->get_Documents(&docs), S_OK);
+    VARIANT_BOOL visible = VARIANT_TRUE;
+    ASSERT_EQ(fresh->get_Visible(&visible), S_OK);
+    EXPECT_EQ(visible, VARIANT_FALSE);
+}
+
+TEST_F(Application, WithoutInspectionClosedDocumentsAndCallsAreForgotten) {
+    inspect::KeepForInspection(false);
+    inspect::ClearJournal();
+    const auto folder = testsupport::FreshOutputDir("server_forgetting");
+    // Many runs of "open a sheet, draw, save, close", as a long session makes them.
+    for (int run = 0; run < 40; ++run) {
+        NewDrawing();
+        IAcadCirclePtr c;
+        ASSERT_EQ(space->AddCircle(MakePoint(run, 0), 1, &c), S_OK);
+        ASSERT_EQ(SaveAs(folder / "sheet.dxf"), S_OK) << TakeError();
+        ASSERT_EQ(doc->Close(TNoParam(), TNoParam()), S_OK);
+        // A closed drawing still refuses its calls and still tells what it held.
+        IAcadCirclePtr late;
+        EXPECT_LT(space->AddCircle(MakePoint(0, 0), 1, &late), 0);
+        TakeError();
+        EXPECT_EQ(inspect::DocumentOf(doc.get())->entities.size(), 1u);
+        EXPECT_TRUE(inspect::AllDocuments().empty());
+    }
+    NewDrawing();
+    ASSERT_EQ(documents->Close(), S_OK);
+    EXPECT_TRUE(inspect::AllDocuments().empty());
+    EXPECT_TRUE(inspect::Journal().empty());
+    inspect::KeepForInspection(true);
 }
 
 TEST_F(Application, SaveRewritesTheFileSavedAs) {
@@ -142,12 +173,17 @@ TEST_F(Application, CommandLineSetsVariablesAndRefusesWhatItDoesNotKnow) {
     ASSERT_EQ(Send(L"_measurement\n1\nsdi 1 "), S_OK);  // any case, Enter or blank, prefixes
     EXPECT_EQ(Active().variables.at("MEASUREMENT"), "1");
     EXPECT_EQ(Active().variables.at("SDI"), "1");
+    ASSERT_EQ(Send(L"celweight 211\nLWDISPLAY 0 CELWEIGHT -3 "), S_OK) << TakeError();
+    EXPECT_EQ(Active().variables.at("CELWEIGHT"), "-3");
+    EXPECT_EQ(Active().variables.at("LWDISPLAY"), "0");
 
     // Each of these fails with a description and changes nothing, not even the part before
     // the fault.
     const wchar_t* refused[] = {
         L"FROBNICATE ",            L"SDI 0 FROBNICATE ",   L"SDI 7 ",
         L"SDI x ",                 L"SDI 0",               L"MEASUREMENT 0.5 ",
+        L"CELWEIGHT 55 ",          L"CELWEIGHT 212 ",      L"CELWEIGHT -4 ",
+        L"LWDISPLAY 2 ",
         L"vbastmt ThisDrawing.Kill(\"a\")\n",
         L"vbastmt ThisDrawing.SaveAs(\"a.dxf\")",                   // no Enter
         L"vbastmt ThisDrawing.SaveAs(\"a\nSDI 0 \")\n",             // a line break in the path

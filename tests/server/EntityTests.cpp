@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "tests/server/ServerFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace servertest {
 namespace {
@@ -52,6 +53,52 @@ TEST_F(Entities, TextSwitchedToMiddleCentreKeepsItsPlaceAndReportsItsMiddle) {
     info = inspect::EntityOf(AsDispatch(two))->text;
     EXPECT_NEAR(info.topLeft.x, 85.0, 1e-12);
     EXPECT_NEAR(info.topLeft.y, 100 + h / 2, 1e-12);
+}
+
+TEST_F(Entities, TextTurnsAboutTheBasePointAndKeepsItsContentsAsGiven) {
+    NewDrawing();
+    // A roughness sign's text: top-left at (23, 13.5), turned a quarter turn about (20, 10).
+    IAcadMTextPtr text;
+    ASSERT_EQ(space->AddMText(MakePoint(23, 13.5), 12, L"Rz 20", &text), S_OK);
+    ASSERT_EQ(text->Rotate(MakePoint(20, 10), kPi / 2), S_OK);
+    auto info = inspect::EntityOf(AsDispatch(text))->text;
+    EXPECT_NEAR(info.insertion.x, 16.5, 1e-12);
+    EXPECT_NEAR(info.insertion.y, 13.0, 1e-12);
+    EXPECT_NEAR(info.rotation, kPi / 2, 1e-12);
+    EXPECT_NEAR(info.topLeft.x, 16.5, 1e-12);
+    // Middle centre, then turned by a half turn more about its own anchor: it stands there,
+    // upside down as asked (a turn is not a mirror), its rectangle about the anchor.
+    ASSERT_EQ(text->put_AttachmentPoint(acAttachmentPointMiddleCenter), S_OK);
+    VARIANT at;
+    ASSERT_EQ(text->get_InsertionPoint(&at), S_OK);
+    const double ax = Coord(at, 0), ay = Coord(at, 1);
+    ASSERT_EQ(text->Rotate(MakePoint(ax, ay), kPi), S_OK);
+    info = inspect::EntityOf(AsDispatch(text))->text;
+    EXPECT_NEAR(info.insertion.x, ax, 1e-12);
+    EXPECT_NEAR(info.insertion.y, ay, 1e-12);
+    EXPECT_NEAR(info.rotation, 3 * kPi / 2, 1e-12);
+    EXPECT_NEAR(info.topLeft.x, 2 * ax - 16.5, 1e-12);
+
+    // Formatting codes and escapes reach the drawing and the file as given; a line break
+    // typed into the text is the paragraph break.
+    const std::vector<std::pair<const wchar_t*, const char*>> contents = {
+        {L"\\LПодчёркнуто\\l и нет", "\\LПодчёркнуто\\l и нет"},
+        {L"{\\H3.5;Крупно} \\Oнадчерк\\o", "{\\H3.5;Крупно} \\Oнадчерк\\o"},
+        {L"Ra 3,2\\PRz 20", "Ra 3,2\\PRz 20"},
+        {L"Ra 3,2\nRz 20", "Ra 3,2\\PRz 20"},
+        {L"3 отв \\U+2205 8, \u2300 4", "3 отв \\U+2205 8, \\U+2300 4"},
+        {L"a\\\\b ^ 100%", "a\\\\b ^ 100%"},
+    };
+    for (const auto& [given, held] : contents) {
+        SCOPED_TRACE(held);
+        IAcadMTextPtr m;
+        ASSERT_EQ(space->AddMText(MakePoint(0, 0), 40, given, &m), S_OK);
+        EXPECT_EQ(inspect::EntityOf(AsDispatch(m))->text.text, held);
+    }
+    const auto folder = testsupport::FreshOutputDir("server_text_contents");
+    ASSERT_EQ(SaveAs(folder / "texts.dxf"), S_OK) << TakeError();
+    ExpectSameEntities(Active(), inspect::LoadDxfFile(folder / "texts.dxf"));
+    CheckWithOtherPrograms(folder / "texts.dxf");
 }
 
 TEST_F(Entities, ArcEndPointsComeFromCentreRadiusAndAngles) {

@@ -67,7 +67,7 @@ struct Fixture {
     render::Bounds frontArea, topArea;
 };
 
-Fixture Layout(const DrawingRun& run) {
+Fixture ReadFixture(const DrawingRun& run) {
     Fixture f{};
     f.SR1 = run.Job(100)->dimensionParams["SR1"];
     const double D2R1 = Size("D2R1"), D5R1 = Size("D5R1"), D3R1 = Size("D3R1"), D3R2 = Size("D3R2"), D3R5 = Size("D3R5");
@@ -244,7 +244,7 @@ void ReadPressingPart(DrawingRun& run, RunViews& views) {
 
 RunViews ReadViews(DrawingRun& run) {
     RunViews v;
-    v.fixture = Layout(run);
+    v.fixture = ReadFixture(run);
     const inspect::DocumentInfo assembly = run.Sheet("drw_composition.dxf");
     const auto cuttingPlanes = CuttingPlanes(run.Job(100));
     v.front = ViewOutlines(assembly, v.fixture.frontArea, cuttingPlanes);
@@ -440,6 +440,38 @@ std::vector<Panel> ClampShape(const RunViews& v, const QString& caption) {
     return panels;
 }
 
+// The hole option: for each state a row of the pressing part's whole plan, captioned, and a
+// close view of its middle beside it, where the hole is (drawn in the mark colour) or is not.
+std::vector<Panel> HoleOption(DrawingRun& run, const RunViews& with, const RunViews& without) {
+    const Point c = with.hole.circle.center;
+    const double r = with.hole.circle.radius;
+    const render::Bounds middle = render::MakeBounds(c.x - 3.2 * r, c.y - 3.2 * r, c.x + 3.2 * r, c.y + 3.2 * r);
+    const render::Bounds plan = Joined(Extent(with.pressingPartPlan), Extent(without.pressingPartPlan)).Grown(3);
+    const double rowHeight = (kWhole.height() - kGap) / 2, planWidth = 150;
+    std::vector<Panel> panels;
+    for (int row = 0; row < 2; ++row) {
+        const RunViews& v = row == 0 ? with : without;
+        Panel whole, close;
+        whole.area = QRectF(kEdge, kEdge + row * (rowHeight + kGap), planWidth, rowHeight);
+        whole.caption = row == 0 ? "V2: Да" : "V2: Нет";
+        whole.focus = plan;
+        whole.drawing = v.pressingPartPlan;
+        const QRectF below = whole.DrawingArea();
+        close.area = QRectF(kEdge + planWidth + kGap, below.top(), kWhole.width() - planWidth - kGap, below.height());
+        close.focus = middle;
+        close.drawing = v.pressingPartPlan;
+        whole.frame = close.Shown();
+        if (row == 0) {
+            Marks marks(run, close);
+            marks.Circle(c, r);
+            close.marks = marks.Contents();
+        }
+        panels.push_back(whole);
+        panels.push_back(close);
+    }
+    return panels;
+}
+
 }  // namespace
 
 std::vector<std::string> PictureFiles() {
@@ -495,12 +527,7 @@ std::vector<std::string> MakePictures(const fs::path& folder) {
     WithRun(work / "no_hole", With(1, 0.0), problems, [&](DrawingRun& run) {
         const RunViews none = ReadViews(run);
         if (none.hasHole) problems.push_back("sheet 4 shows a central hole with V2 = 0");
-        std::vector<Panel> panels = OptionPair(start.pressingPartPlan, "V2: Да", none.pressingPartPlan, "V2: Нет", false,
-                                               Extent(start.pressingPartPlan).Grown(3));
-        Marks marks(run, panels[0]);
-        if (start.hasHole) marks.Circle(start.hole.circle.center, start.hole.circle.radius);
-        panels[0].marks = marks.Contents();
-        save("v3.bmp", panels);
+        if (start.hasHole) save("v3.bmp", HoleOption(run, start, none));
     });
 
     // The spreads of the legs of different leg bases, in plan between the upper legs.
