@@ -37,8 +37,8 @@ struct AssemblyLayout {
 // records "1" to "18", the cutting planes "S1" and "S2").
 AssemblyLayout PrepareAssemblySheet(_tag_DRAWINGPARAMS* job);
 
-// The layout of the current run. Reads the job's own "SR1" and "SR3", the detail jobs' named
-// sizes and the clamp shape V1.
+// The layout of the current run. Reads the job's own "SR1", the detail jobs' named sizes and
+// the clamp shape V1.
 AssemblyLayout ComputeAssemblyLayout(_tag_DRAWINGPARAMS* job);
 
 // The width of the triangular clamp base cut through its centre, parallel to its straight edge:
@@ -56,7 +56,8 @@ struct AssemblySheet {
     _tag_DRAWINGPARAMS* job = nullptr;
     AssemblyLayout layout;
     IAcadModelSpacePtr* modelSpace = nullptr;
-    TCompositionStack* visibleRegions = nullptr;  // the top view's, back to front
+    // The top view's visible-region list, back to front while the view is made.
+    TCompositionStack* visibleRegions = nullptr;
 };
 
 // The drawing steps, in the order the procedure runs them.

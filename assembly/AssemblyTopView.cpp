@@ -141,7 +141,10 @@ void DrawAssemblyTopView(AssemblySheet& sheet) {
 
     // Hidden-part removal: back to front, each region cut out of all those behind it.
     for (int n = 1; n <= kRegionCount; ++n) AddRegionOnTop(&visible, r + n);
+    // The regions stay in the drawing as the view's outlines. Their holders go, and with them
+    // the interfaces the list points to: the list is done with and keeps no stale pointer.
     for (auto& region : r) region.Reset();
+    visible.clear();
 
     // Screw heads: two on the upper rod, the middle one, the handwheel's set screw.
     const TSnapPoint screws[4] = {

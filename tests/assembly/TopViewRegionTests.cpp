@@ -219,7 +219,7 @@ TopViewRun DrawTopView(const char* folder, double v1) {
     // other parts in list order, the pressing part's two (the outer one reaching 4 beyond the
     // inner one's straight edge), the clamp handwheels.
     TopViewRun run;
-    EXPECT_EQ(visible.size(), 24u);
+    EXPECT_TRUE(visible.empty()) << "no stale pointer left in the list";
     std::vector<EntityInfo> made;
     if (const auto drawing = inspect::DocumentOf(modelSpace.get()))
         for (const auto& e : drawing->entities)
