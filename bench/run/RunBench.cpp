@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "app/data/DesignParams.h"
-#include "assembly/AssemblySheets.h"
-#include "parts/SheetProcedures.h"
+#include "app/JobTable.h"
 #include "platform/com/Com.h"
 #include "platform/ui/Dialogs.h"
 #include "server/Server.h"
@@ -21,16 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The sheet procedures of the run, in the run's order, as far as they are built; the others
-// join here with one line each, in their place.
-const std::vector<TDrawProc> kRunTable = {
-    DrawHandwheelSheet,          // sheet 1
-    DrawRodSheet,                // sheet 2
-    DrawClampBaseSheet,          // sheet 3
-    DrawClampPressingPartSheet,  // sheet 4
-    DrawAssemblySheet,           // sheet 100, the assembly
-    FillSpecificationSheet,      // sheet 101, the specification
-};
+// The run's own table of sheet procedures, in run order.
+const std::vector<TDrawProc>& kRunTable = SheetProcedureTable();
 
 // The start values of a new project.
 void SetStartParameters() {
