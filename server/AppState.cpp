@@ -88,6 +88,8 @@ HRESULT ReportCurrentException() noexcept {
     }
 }
 
-std::string JournalNumber(double v) { return FormatNumber(v); }
+std::string JournalNumber(double v) { return Journalling() ? FormatNumber(v) : std::string(); }
+
+std::string JournalText(const std::wstring& text) { return Journalling() ? WideToUtf8(text) : std::string(); }
 
 }  // namespace drawsrv

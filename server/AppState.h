@@ -79,7 +79,9 @@ void NeedOut(T* out) {
     if (!out) throw ServerError("Не задан адрес для результата вызова", E_POINTER);
 }
 
-// A member's key argument for the journal.
+// A member's key argument for the journal; nothing when no journal is kept, so that a program
+// does not format what nobody reads.
 std::string JournalNumber(double v);
+std::string JournalText(const std::wstring& text);
 
 }  // namespace drawsrv

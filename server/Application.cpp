@@ -74,7 +74,7 @@ public:
     }
     HRESULT AddMText(const VARIANT& insertionPoint, double width, const wchar_t* text, IAcadMText** mtext) override {
         const std::wstring w = text ? text : L"";
-        return Call("AddMText " + WideToUtf8(w), [&] {
+        return Call("AddMText " + JournalText(w), [&] {
             NeedOut(mtext);
             *mtext = nullptr;
             Live();
@@ -193,7 +193,7 @@ public:
     HRESULT AddHatch(int patternType, const wchar_t* patternName, VARIANT_BOOL associativity,
                      const VARIANT& hatchObjectType, IAcadHatch** hatch) override {
         const std::wstring name = patternName ? patternName : L"";
-        return Call("AddHatch " + WideToUtf8(name), [&] {
+        return Call("AddHatch " + JournalText(name), [&] {
             NeedOut(hatch);
             *hatch = nullptr;
             Live();
@@ -251,7 +251,7 @@ public:
     }
     HRESULT SendCommand(const wchar_t* command) override {
         const std::wstring text = command ? command : L"";
-        return Call("SendCommand " + WideToUtf8(text), [&] {
+        return Call("SendCommand " + JournalText(text), [&] {
             CheckDocument(*doc_, generation_);
             for (const CommandAction& a : ParseCommandLine(text)) Run(a);
         });

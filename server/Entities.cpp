@@ -291,7 +291,7 @@ public:
     }
     HRESULT put_TextOverride(const wchar_t* text) override {
         const std::wstring w = text ? text : L"";
-        return Call("put_TextOverride " + WideToUtf8(w), [&] {
+        return Call("put_TextOverride " + JournalText(w), [&] {
             DimensionData& d = this->template Data<DimensionData>();
             d.textOverride = ToDrawingText(w);
         });

@@ -160,7 +160,14 @@ std::vector<const EntityInfo*> DocumentInfo::OfKind(Kind kind) const {
     return out;
 }
 
-void KeepForInspection(bool keep) { State().keepForInspection = keep; }
+void KeepForInspection(bool keep) {
+    AppState& s = State();
+    s.keepForInspection = keep;
+    if (keep) return;
+    // What was kept goes now.
+    std::erase_if(s.documents, [](const std::shared_ptr<Document>& d) { return !d->open; });
+    s.journal.clear();
+}
 
 bool KeptForInspection() { return State().keepForInspection; }
 

@@ -174,8 +174,8 @@ struct DocumentInfo {
 // By default the server keeps only what a program needs: a closed document is forgotten and no
 // call journal is kept, so that a long session does not grow run after run. Tests, and tools
 // that look at a finished run, turn keeping on before they start: closed documents are then kept
-// (the last 256) and every call is journalled. The setting belongs to the process and stays as
-// set over ResetApplication.
+// (the last 256) and every call is journalled; turning it off forgets what was kept. The setting
+// belongs to the process and stays as set over ResetApplication.
 void KeepForInspection(bool keep);
 bool KeptForInspection();
 

@@ -6,7 +6,8 @@
 //      points, so coincident arcs stay coincident edges); an arc clear of everything else in the
 //      boolean stands as a few chords only, since nothing happens to it,
 //   2. lets the library compute the result (non-zero fill, outer boundaries and holes) and drops
-//      splinters no wider than the chords' error,
+//      splinters no wider than the chords' error; a result path that touches itself is cut there
+//      into simple paths,
 //   3. finds for every result edge the input curve it lies on (a straight edge, or a circle), joins
 //      runs of edges on one curve into one straight edge or one arc, and puts the vertices where
 //      curves meet onto the exact points: an input vertex, or the exact intersection of the two
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
 #include <unordered_map>
 
@@ -700,27 +702,125 @@ bool IsSliver(const cl::Path& p) {
     return std::fabs(cl::Area(p)) < kSliverWidth * kClipperScale * perimeter;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Result paths that touch themselves
+// ---------------------------------------------------------------------------------------------
+// The library gives pieces that meet at one point, or a hole that touches its outer boundary at
+// one point, as one path that passes through that point twice, or whose vertex lies on one of its
+// own edges there (when an operand's vertex just reaches the other's edge). Such a path is cut at
+// every point where it touches itself into paths that are each simple; each keeps its sense, so
+// a hole that hung on its outer boundary comes out clockwise.
+__extension__ typedef __int128 Wide;  // exact products of grid coordinates
+
+bool SamePoint(const cl::IntPoint& a, const cl::IntPoint& b) { return a.X == b.X && a.Y == b.Y; }
+
+std::vector<cl::Path> SplitWhereTouching(const cl::Path& path) {
+    const std::size_t n = path.size();
+    if (n < 4) return {path};
+    std::vector<std::size_t> byX(n);
+    for (std::size_t i = 0; i < n; ++i) byX[i] = i;
+    std::sort(byX.begin(), byX.end(), [&](std::size_t a, std::size_t b) {
+        return path[a].X < path[b].X || (path[a].X == path[b].X && path[a].Y < path[b].Y);
+    });
+    bool repeated = false;
+    for (std::size_t i = 1; i < n && !repeated; ++i) repeated = SamePoint(path[byX[i - 1]], path[byX[i]]);
+
+    // Vertices inside an edge other than their own: (edge, position along it, vertex).
+    struct OnEdge {
+        std::size_t edge;
+        Wide along;
+        std::size_t vertex;
+    };
+    std::vector<OnEdge> on;
+    for (std::size_t e = 0; e < n; ++e) {
+        const cl::IntPoint& a = path[e];
+        const cl::IntPoint& b = path[(e + 1) % n];
+        const cl::cInt x0 = std::min(a.X, b.X), x1 = std::max(a.X, b.X), y0 = std::min(a.Y, b.Y), y1 = std::max(a.Y, b.Y);
+        auto it = std::lower_bound(byX.begin(), byX.end(), x0, [&](std::size_t i, cl::cInt x) { return path[i].X < x; });
+        for (; it != byX.end() && path[*it].X <= x1; ++it) {
+            const cl::IntPoint& v = path[*it];
+            if (v.Y < y0 || v.Y > y1 || SamePoint(v, a) || SamePoint(v, b)) continue;
+            const Wide dx = Wide{b.X} - a.X, dy = Wide{b.Y} - a.Y, vx = Wide{v.X} - a.X, vy = Wide{v.Y} - a.Y;
+            if (dx * vy - dy * vx == 0) on.push_back({e, dx * vx + dy * vy, *it});
+        }
+    }
+    if (!repeated && on.empty()) return {path};
+
+    // The path with those vertices put into the edges they lie on.
+    std::sort(on.begin(), on.end(), [](const OnEdge& a, const OnEdge& b) { return a.edge < b.edge || (a.edge == b.edge && a.along < b.along); });
+    cl::Path full;
+    full.reserve(n + on.size());
+    std::size_t k = 0;
+    for (std::size_t e = 0; e < n; ++e) {
+        full.push_back(path[e]);
+        for (; k < on.size() && on[k].edge == e; ++k)
+            if (!SamePoint(full.back(), path[on[k].vertex])) full.push_back(path[on[k].vertex]);
+    }
+
+    // Walk the path; on coming back to a point still on the walk, the stretch since then is a loop.
+    std::vector<cl::Path> out;
+    cl::Path walk;
+    std::map<std::pair<cl::cInt, cl::cInt>, std::size_t> onWalk;
+    for (const cl::IntPoint& q : full) {
+        const auto it = onWalk.find({q.X, q.Y});
+        if (it == onWalk.end()) {
+            onWalk.emplace(std::pair{q.X, q.Y}, walk.size());
+            walk.push_back(q);
+            continue;
+        }
+        const std::size_t from = it->second;
+        out.emplace_back(walk.begin() + static_cast<std::ptrdiff_t>(from), walk.end());
+        for (std::size_t i = from + 1; i < walk.size(); ++i) onWalk.erase({walk[i].X, walk[i].Y});
+        walk.resize(from + 1);
+    }
+    out.push_back(std::move(walk));
+    return out;
+}
+
+// Whether the path `inner`, which does not cross `outer`, lies inside it.
+bool InsidePath(const cl::Path& inner, const cl::Path& outer) {
+    for (const cl::IntPoint& p : inner) {
+        const int where = cl::PointInPolygon(p, outer);  // -1 on the boundary
+        if (where >= 0) return where == 1;
+    }
+    return false;
+}
+
 void Collect(const cl::PolyNode& node, const Recovery& recovery, Shape& out) {
     // `node` is an outer boundary; its children are its holes, theirs the islands inside them.
-    cl::Path outer = node.Contour;
-    cl::CleanPolygon(outer);
-    if (IsSliver(outer)) return;
-    std::optional<Loop> loop = recovery.Rebuild(outer);
-    if (!loop) return;
-    if (SignedArea(*loop) < 0.0) *loop = Reversed(*loop);
-    out.loops.push_back(std::move(*loop));
-    for (const cl::PolyNode* hole : node.Childs) {
-        cl::Path h = hole->Contour;
-        cl::CleanPolygon(h);
-        if (!IsSliver(h)) {
-            std::optional<Loop> holeLoop = recovery.Rebuild(h);
-            if (holeLoop) {
-                if (SignedArea(*holeLoop) > 0.0) *holeLoop = Reversed(*holeLoop);
-                out.loops.push_back(std::move(*holeLoop));
-            }
+    // Outer boundaries first, each followed by its holes, then the islands.
+    std::vector<cl::Path> outers, holes;
+    auto sort = [&](const cl::Path& contour) {
+        cl::Path c = contour;
+        cl::CleanPolygon(c);
+        for (cl::Path& p : SplitWhereTouching(c)) {
+            if (IsSliver(p)) continue;
+            (cl::Area(p) > 0 ? outers : holes).push_back(std::move(p));
         }
-        for (const cl::PolyNode* island : hole->Childs) Collect(*island, recovery, out);
+    };
+    sort(node.Contour);
+    for (const cl::PolyNode* hole : node.Childs) sort(hole->Contour);
+    if (outers.empty()) return;
+    for (std::size_t i = 0; i < outers.size(); ++i) {
+        std::optional<Loop> loop = recovery.Rebuild(outers[i]);
+        if (!loop) continue;
+        if (SignedArea(*loop) < 0.0) *loop = Reversed(*loop);
+        out.loops.push_back(std::move(*loop));
+        for (const cl::Path& h : holes) {
+            // A hole belongs to the first outer boundary around it.
+            if (outers.size() > 1) {
+                std::size_t owner = 0;
+                while (owner < outers.size() && !InsidePath(h, outers[owner])) ++owner;
+                if (owner != i && !(owner == outers.size() && i == 0)) continue;
+            }
+            std::optional<Loop> holeLoop = recovery.Rebuild(h);
+            if (!holeLoop) continue;
+            if (SignedArea(*holeLoop) > 0.0) *holeLoop = Reversed(*holeLoop);
+            out.loops.push_back(std::move(*holeLoop));
+        }
     }
+    for (const cl::PolyNode* hole : node.Childs)
+        for (const cl::PolyNode* island : hole->Childs) Collect(*island, recovery, out);
 }
 
 void Clip(const std::vector<const Piece*>& a, const std::vector<const Piece*>& b, BoolOp op, Shape& out) {

@@ -111,8 +111,11 @@ TEST_F(Application, QuitEndsTheApplicationAndANewOneStarts) {
 }
 
 TEST_F(Application, WithoutInspectionClosedDocumentsAndCallsAreForgotten) {
-    inspect::KeepForInspection(false);
-    inspect::ClearJournal();
+    NewDrawing();
+    ASSERT_EQ(doc->Close(TNoParam(), TNoParam()), S_OK);
+    ASSERT_EQ(inspect::AllDocuments().size(), 1u);  // kept while the fixture keeps them
+    inspect::KeepForInspection(false);              // and forgotten with the journal now
+    EXPECT_TRUE(inspect::AllDocuments().empty());
     const auto folder = testsupport::FreshOutputDir("server_forgetting");
     // Many runs of "open a sheet, draw, save, close", as a long session makes them.
     for (int run = 0; run < 40; ++run) {
