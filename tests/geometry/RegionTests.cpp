@@ -49,6 +49,21 @@ Vec2 ArcMiddle(Vec2 p, Vec2 q, double bulge) {
     return m + Vec2{chord.y, -chord.x} * (0.5 * bulge);
 }
 
+// Whether the loop comes back to a point it has passed: two vertices coincide, or a vertex lies
+// on a straight edge other than its own two.
+bool TouchesItself(const Loop& loop) {
+    const std::size_t n = loop.vertices.size();
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j) {
+            const Vec2 p = loop.vertices[i].p, a = loop.vertices[j].p, b = loop.vertices[(j + 1) % n].p;
+            if (j > i && Distance(p, a) < 1e-9) return true;
+            if (j == i || (j + 1) % n == i || loop.vertices[j].bulge != 0.0) continue;
+            const double t = Dot(p - a, b - a) / Dot(b - a, b - a);
+            if (t > 0 && t < 1 && Distance(a + (b - a) * t, p) < 1e-9) return true;
+        }
+    return false;
+}
+
 }  // namespace
 
 TEST(Regions, StackingCutsEachRegionByThoseAddedLater) {
@@ -246,6 +261,61 @@ TEST(Regions, HolesAndSeparatePieces) {
     EXPECT_NEAR(Area(halves), kPi * (100 - 36) - strip, 1e-9);
     for (const Loop& l : halves.loops)
         for (const BulgeVertex& v : l.vertices) EXPECT_NEAR(std::fabs(v.p.x), 1.0, 1e-9);
+}
+
+TEST(Regions, PiecesMeetingAtOnePointAreLoopsOfTheirOwn) {
+    // The loops of each result, outer boundaries counter-clockwise, holes clockwise.
+    struct Case {
+        const char* name;
+        Shape result;
+        int outers, holes;
+        double area;
+    };
+    const Shape base = Rect(120, 78, 162, 286);
+    auto poly = [](std::vector<BulgeVertex> v) { return ShapeFromLoop(Loop{std::move(v)}); };
+    // A wedge whose apex just reaches the base's left edge and which spans it at the right.
+    const Shape wedge = poly({{{120, 182}, 0}, {{170, 140}, 0}, {{170, 182}, 0}});
+    const double cutOff = 42 * (42 * 42 / 50.0) / 2;
+    // The same with its lower side bulging down: the apex is where an arc meets a line.
+    const Shape bulged = poly({{{120, 182}, 0.2}, {{170, 140}, 0}, {{170, 182}, 0}});
+    const double bulgedCut = Area(Boolean(base, bulged, BoolOp::Intersection));
+    // A half disc hanging from the left edge at one point, and a diamond touching it at a corner:
+    // the base with a hole that meets its boundary there.
+    const Shape halfDisc = poly({{{120, 182}, 1.0}, {{140, 182}, 0}});
+    const Shape diamond = poly({{{120, 200}, 0}, {{130, 190}, 0}, {{140, 200}, 0}, {{130, 210}, 0}});
+    // A U closed by a lid whose corner just reaches the top of the U's right arm: a hole that
+    // meets the outer boundary at that corner.
+    const Shape u = poly({{{0, 0}, 0}, {{10, 0}, 0}, {{10, 10}, 0}, {{8, 10}, 0}, {{8, 2}, 0}, {{2, 2}, 0}, {{2, 10}, 0}, {{0, 10}, 0}});
+    const Shape lid = poly({{{1, 9}, 0}, {{8, 10}, 0}, {{1, 12}, 0}});
+    const double lidArea = 52 + 10.5 - Area(Boolean(u, lid, BoolOp::Intersection));
+    const Case cases[] = {
+        {"lid", Boolean(u, lid, BoolOp::Union), 1, 1, lidArea},
+        {"wedge", Minus(base, wedge), 2, 0, 42 * 208 - cutOff},
+        {"bulged wedge", Minus(base, bulged), 2, 0, 42 * 208 - bulgedCut},
+        {"half disc", Minus(base, halfDisc), 1, 1, 42 * 208 - 50 * kPi},
+        {"diamond", Minus(base, diamond), 1, 1, 42 * 208 - 200},
+        {"corners", Boolean(Rect(0, 0, 10, 10), Rect(10, 10, 20, 20), BoolOp::Union), 2, 0, 200},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Outers(c.result), c.outers) << c.name;
+        EXPECT_EQ(Holes(c.result), c.holes) << c.name;
+        EXPECT_NEAR(Area(c.result), c.area, 1e-9 * c.area) << c.name;
+        for (const Loop& l : c.result.loops) EXPECT_FALSE(TouchesItself(l)) << c.name;
+    }
+    EXPECT_GT(bulgedCut, cutOff);  // the arc bulges into the base
+    // Arcs are still arcs: the lower piece of the bulged cut has one, the half disc's hole is a
+    // clockwise half circle.
+    const Shape lower = Minus(base, bulged);
+    int arcs = 0;
+    for (const Loop& l : lower.loops)
+        for (const BulgeVertex& v : l.vertices) arcs += v.bulge != 0.0;
+    EXPECT_EQ(arcs, 1);
+    const Shape hung = Minus(base, halfDisc);
+    ASSERT_EQ(hung.loops.size(), 2u);
+    EXPECT_LT(SignedArea(hung.loops[1]), 0);
+    EXPECT_EQ(ArcsOnCircle(hung.loops[1], {130, 182}, 10), 1);
+    // The pieces take further booleans as two: cutting the upper one away leaves the lower.
+    EXPECT_NEAR(Area(Minus(Minus(base, wedge), Rect(100, 182, 200, 300))), 42 * 104 - cutOff, 1e-9);
 }
 
 TEST(Regions, RoundedTriangleKeepsItsTangentArcs) {

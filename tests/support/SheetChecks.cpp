@@ -37,8 +37,11 @@ std::string Num(double v) {
 
 std::string PointText(double x, double y) { return "(" + Num(x) + ", " + Num(y) + ")"; }
 
+// The corners of the empty box: min above max, so that it adds nothing to a union of boxes.
+constexpr double kNoExtent = 1e300;
+
 struct Extent {
-    Box box{1e300, 1e300, -1e300, -1e300};
+    Box box{kNoExtent, kNoExtent, -kNoExtent, -kNoExtent};
     bool any = false;
     void Add(double x, double y) {
         box.minX = std::min(box.minX, x);
@@ -304,24 +307,46 @@ Box ExtentOf(const EntityInfo& e) {
             for (const auto& loop : e.region.loops) AddPathExtent(x, loop.vertices, true);
             break;
     }
-    if (!x.any) return {};
+    if (!x.any) return EmptyBox();
     return x.box;
 }
+
+Box EmptyBox() { return {kNoExtent, kNoExtent, -kNoExtent, -kNoExtent}; }
+
+bool IsEmpty(const Box& box) { return box.minX > box.maxX || box.minY > box.maxY; }
 
 bool LoopIsSimple(const std::vector<Vertex>& vertices) {
     const std::vector<Point> p = ChordPoints(OpenLoop(vertices));
     const std::size_t n = p.size();
     if (n < 3) return false;  // no area
     for (std::size_t i = 0; i < n; ++i) {
-        const Point a = p[i], b = p[(i + 1) % n];
         // The edge must not run back along the one before it.
-        const Point before = p[(i + n - 1) % n];
+        const Point a = p[i], b = p[(i + 1) % n], before = p[(i + n - 1) % n];
         const double ux = before.x - a.x, uy = before.y - a.y, vx = b.x - a.x, vy = b.y - a.y;
         const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
         if (std::abs(ux * vy - uy * vx) <= 1e-12 * lu * lv && ux * vx + uy * vy > 0) return false;
-        for (std::size_t j = i + 2; j < n; ++j) {
-            if (i == 0 && j == n - 1) continue;  // neighbours across the closing vertex
-            if (SegmentsMeet(a, b, p[j], p[(j + 1) % n])) return false;
+    }
+    // Every two edges that are not neighbours must stay apart. Edges that meet have boxes within
+    // kMeetTolerance of each other, so only those pairs are compared: the edges in the order of
+    // their left ends, each against those that start before its right end.
+    struct Edge {
+        double minX, maxX, minY, maxY;
+        std::size_t index;
+    };
+    std::vector<Edge> edges(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point a = p[i], b = p[(i + 1) % n];
+        edges[i] = {std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y), i};
+    }
+    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.minX < b.minX; });
+    for (std::size_t k = 0; k < n; ++k) {
+        const Edge& e = edges[k];
+        for (std::size_t m = k + 1; m < n && edges[m].minX <= e.maxX + kMeetTolerance; ++m) {
+            const Edge& f = edges[m];
+            if (f.minY > e.maxY + kMeetTolerance || e.minY > f.maxY + kMeetTolerance) continue;
+            const std::size_t i = std::min(e.index, f.index), j = std::max(e.index, f.index);
+            if (j == i + 1 || (i == 0 && j == n - 1)) continue;  // neighbours at their common vertex
+            if (SegmentsMeet(p[i], p[(i + 1) % n], p[j], p[(j + 1) % n])) return false;
         }
     }
     return true;
@@ -330,7 +355,10 @@ bool LoopIsSimple(const std::vector<Vertex>& vertices) {
 std::string Describe(const EntityInfo& e) {
     std::string text = std::string(inspect::KindName(e.kind)) + " #" + std::to_string(e.id);
     const Box b = ExtentOf(e);
-    text += " spanning " + PointText(b.minX, b.minY) + " to " + PointText(b.maxX, b.maxY);
+    if (IsEmpty(b))
+        text += " showing nothing";
+    else
+        text += " spanning " + PointText(b.minX, b.minY) + " to " + PointText(b.maxX, b.maxY);
     if (e.kind == Kind::MText || e.kind == Kind::Text) text += " \"" + e.text.text + "\"";
     if (e.kind == Kind::Dimension) text += " \"" + e.dimension.shownText + "\"";
     return text;
@@ -379,6 +407,7 @@ std::vector<std::string> OutsideFrame(const std::vector<EntityInfo>& entities, i
     for (const auto& e : entities) {
         if (!AllFinite(e)) continue;
         const Box b = ExtentOf(e);
+        if (IsEmpty(b)) continue;  // shows nothing, so lies nowhere
         if (b.minX < f.minX - kFrameTolerance || b.minY < f.minY - kFrameTolerance ||
             b.maxX > f.maxX + kFrameTolerance || b.maxY > f.maxY + kFrameTolerance)
             faults.push_back(Describe(e) + ": outside the frame " + PointText(f.minX, f.minY) + " to " +

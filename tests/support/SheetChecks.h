@@ -32,8 +32,13 @@ std::vector<inspect::EntityInfo> DrawnEntities(const inspect::DocumentInfo& docu
 
 // The smallest box around what the entity shows: arcs and bulges by their extreme points, texts
 // by their rectangle, dimensions by their generated lines, arrowheads and text, hatches by
-// their boundary and lines.
+// their boundary and lines. An entity that shows nothing (a region without loops) has no
+// extent: the empty box.
 Box ExtentOf(const inspect::EntityInfo& entity);
+// The box of nothing: its minimum lies above its maximum (at ±1e300), so it adds nothing to a
+// union of boxes taken by min and max.
+Box EmptyBox();
+bool IsEmpty(const Box& box);
 
 // A closed loop (the last vertex joins the first; a repeated first vertex is allowed and
 // ignored) is simple when no two of its edges meet except neighbours at their common vertex,
@@ -47,7 +52,7 @@ std::vector<std::string> NonFiniteValues(const std::vector<inspect::EntityInfo>&
 std::vector<std::string> SelfCrossingOutlines(const std::vector<inspect::EntityInfo>& entities);
 // Hatches whose boundary is not exactly one simple loop.
 std::vector<std::string> UnsoundHatchBoundaries(const std::vector<inspect::EntityInfo>& entities);
-// Entities that reach outside the frame of the sheet format.
+// Entities that reach outside the frame of the sheet format (those that show nothing do not).
 std::vector<std::string> OutsideFrame(const std::vector<inspect::EntityInfo>& entities, int format);
 
 // All four checks.
