@@ -717,13 +717,20 @@ bool SamePoint(const cl::IntPoint& a, const cl::IntPoint& b) { return a.X == b.X
 std::vector<cl::Path> SplitWhereTouching(const cl::Path& path) {
     const std::size_t n = path.size();
     if (n < 4) return {path};
-    std::vector<std::size_t> byX(n);
-    for (std::size_t i = 0; i < n; ++i) byX[i] = i;
-    std::sort(byX.begin(), byX.end(), [&](std::size_t a, std::size_t b) {
-        return path[a].X < path[b].X || (path[a].X == path[b].X && path[a].Y < path[b].Y);
-    });
+    // The vertices in the order of x, and of y: a vertex on an edge lies within the edge's range
+    // on both axes, and the narrower one holds few vertices (a single coordinate for an axis-
+    // parallel edge).
+    struct Sorted {
+        cl::cInt key, other;
+        std::size_t vertex;
+        bool operator<(const Sorted& s) const { return key < s.key || (key == s.key && other < s.other); }
+    };
+    std::vector<Sorted> byX(n), byY(n);
+    for (std::size_t i = 0; i < n; ++i) byX[i] = {path[i].X, path[i].Y, i}, byY[i] = {path[i].Y, path[i].X, i};
+    std::sort(byX.begin(), byX.end());
+    std::sort(byY.begin(), byY.end());
     bool repeated = false;
-    for (std::size_t i = 1; i < n && !repeated; ++i) repeated = SamePoint(path[byX[i - 1]], path[byX[i]]);
+    for (std::size_t i = 1; i < n && !repeated; ++i) repeated = byX[i - 1].key == byX[i].key && byX[i - 1].other == byX[i].other;
 
     // Vertices inside an edge other than their own: (edge, position along it, vertex).
     struct OnEdge {
@@ -736,12 +743,15 @@ std::vector<cl::Path> SplitWhereTouching(const cl::Path& path) {
         const cl::IntPoint& a = path[e];
         const cl::IntPoint& b = path[(e + 1) % n];
         const cl::cInt x0 = std::min(a.X, b.X), x1 = std::max(a.X, b.X), y0 = std::min(a.Y, b.Y), y1 = std::max(a.Y, b.Y);
-        auto it = std::lower_bound(byX.begin(), byX.end(), x0, [&](std::size_t i, cl::cInt x) { return path[i].X < x; });
-        for (; it != byX.end() && path[*it].X <= x1; ++it) {
-            const cl::IntPoint& v = path[*it];
-            if (v.Y < y0 || v.Y > y1 || SamePoint(v, a) || SamePoint(v, b)) continue;
+        const bool alongX = x1 - x0 <= y1 - y0;  // scan the narrower range
+        const std::vector<Sorted>& order = alongX ? byX : byY;
+        const cl::cInt k0 = alongX ? x0 : y0, k1 = alongX ? x1 : y1, o0 = alongX ? y0 : x0, o1 = alongX ? y1 : x1;
+        for (auto it = std::lower_bound(order.begin(), order.end(), Sorted{k0, o0, 0}); it != order.end() && it->key <= k1; ++it) {
+            if (it->other < o0 || it->other > o1) continue;
+            const cl::IntPoint& v = path[it->vertex];
+            if (SamePoint(v, a) || SamePoint(v, b)) continue;
             const Wide dx = Wide{b.X} - a.X, dy = Wide{b.Y} - a.Y, vx = Wide{v.X} - a.X, vy = Wide{v.Y} - a.Y;
-            if (dx * vy - dy * vx == 0) on.push_back({e, dx * vx + dy * vy, *it});
+            if (dx * vy - dy * vx == 0) on.push_back({e, dx * vx + dy * vy, it->vertex});
         }
     }
     if (!repeated && on.empty()) return {path};

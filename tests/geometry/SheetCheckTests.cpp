@@ -16,14 +16,20 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-// A gear-like outline round (100, 100): `teeth` bumps, each an outward arc and a straight flank
-// down to an inward arc, on radii 40 and 36.
-std::vector<Vertex> Gear(int teeth) {
+// A ring round (100, 100), radii 40 and 36, cut open at the right by a slit 2·half wide whose
+// two sides are straight and parallel; each arc is drawn as `pieces` bulged edges.
+std::vector<Vertex> SlitRing(double half, int pieces) {
     std::vector<Vertex> v;
-    for (int k = 0; k < teeth; ++k) {
-        const double a = 2 * kPi * k / teeth, step = 2 * kPi / teeth;
-        for (auto [r, from, bulge] : {std::tuple{40.0, 0.0, 0.05}, {40.0, 0.5, 0.0}, {36.0, 0.55, -0.04}, {36.0, 0.95, 0.0}})
-            v.push_back({100 + r * std::cos(a + from * step), 100 + r * std::sin(a + from * step), bulge});
+    for (double r : {40.0, 36.0}) {
+        const double a = std::asin(half / r), sweep = 2 * kPi - 2 * a;
+        const bool outer = r == 40.0;  // the outer arc counter-clockwise, the inner one back
+        const double bulge = std::tan((outer ? sweep : -sweep) / pieces / 4);
+        for (int k = 0; k < pieces; ++k) {
+            const double t = outer ? a + sweep * k / pieces : 2 * kPi - a - sweep * k / pieces;
+            v.push_back({100 + r * std::cos(t), 100 + r * std::sin(t), bulge});
+        }
+        const double end = outer ? 2 * kPi - a : a;
+        v.push_back({100 + r * std::cos(end), 100 + r * std::sin(end), 0.0});  // then a side of the slit
     }
     return v;
 }
@@ -38,39 +44,28 @@ EntityInfo Region(std::vector<std::vector<Vertex>> loops) {
 }  // namespace
 
 TEST(SweepChecks, LongLoopsOfArcsAreJudgedAtTheMeetingTolerance) {
-    const std::vector<Vertex> gear = Gear(150);
-    EXPECT_TRUE(testsupport::LoopIsSimple(gear));
-    // A vertex pulled across the middle to the far side, and one pulled onto a far edge (within
-    // the meeting tolerance of 1e-7) or just clear of it.
+    // The two sides of the slit, far apart along the loop, meet when closer than 1e-7.
     struct Case {
         const char* name;
-        std::size_t vertex;
-        Vertex moved;
+        double half;
         bool simple;
     };
-    const Vertex far = gear[300], farNext = gear[301];  // a straight flank on the far side
-    auto onFlank = [&](double off) {
-        const double dx = farNext.x - far.x, dy = farNext.y - far.y, len = std::hypot(dx, dy);
-        // the flank's middle, `off` outwards (the loop runs counter-clockwise: its right side)
-        return Vertex{(far.x + farNext.x) / 2 + off * dy / len, (far.y + farNext.y) / 2 - off * dx / len, 0.0};
-    };
     const Case cases[] = {
-        {"across the middle", 0, {170, 100, 0.0}, false},
-        {"onto a far edge", 1, onFlank(0.0), false},
-        {"within the tolerance of it", 1, onFlank(5e-8), false},
-        {"just clear of it", 1, onFlank(1e-6), true},
+        {"slit closed", 0.0, false},
+        {"within the tolerance", 2e-8, false},
+        {"just open", 5e-7, true},
+        {"open", 1.0, true},
     };
-    for (const Case& c : cases) {
-        std::vector<Vertex> loop = gear;
-        loop[c.vertex] = c.moved;
-        if (c.simple) {
-            // A spike out to the far flank's outside: its two edges reach there and come back.
-            loop.insert(loop.begin() + static_cast<std::ptrdiff_t>(c.vertex) + 1, loop[c.vertex]);
-            loop[c.vertex] = gear[c.vertex];
-            loop[c.vertex].bulge = 0.0;
-        }
-        EXPECT_EQ(testsupport::LoopIsSimple(loop), c.simple) << c.name;
-    }
+    for (const Case& c : cases) EXPECT_EQ(testsupport::LoopIsSimple(SlitRing(c.half, 200)), c.simple) << c.name;
+    // A vertex of the outer arc pulled in across the inner one, and an arc bulged across it.
+    std::vector<Vertex> pulled = SlitRing(1.0, 200);
+    pulled[100].x = 100 + (pulled[100].x - 100) * 0.85, pulled[100].y = 100 + (pulled[100].y - 100) * 0.85;
+    EXPECT_FALSE(testsupport::LoopIsSimple(pulled));
+    std::vector<Vertex> bulged = SlitRing(1.0, 200);
+    bulged[100].bulge = -0.3;  // this edge is 1.26 long: its arc dips 0.19 in
+    EXPECT_TRUE(testsupport::LoopIsSimple(bulged));
+    bulged[100].bulge = -8.0;  // now nearly a whole circle, reaching 5 in, past the inner arc
+    EXPECT_FALSE(testsupport::LoopIsSimple(bulged));
 }
 
 TEST(SweepChecks, ARegionThatShowsNothingLiesNowhere) {
