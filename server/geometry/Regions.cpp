@@ -714,25 +714,37 @@ __extension__ typedef __int128 Wide;  // exact products of grid coordinates
 
 bool SamePoint(const cl::IntPoint& a, const cl::IntPoint& b) { return a.X == b.X && a.Y == b.Y; }
 
-std::vector<cl::Path> SplitWhereTouching(const cl::Path& path) {
-    const std::size_t n = path.size();
-    if (n < 4) return {path};
-    // The vertices in the order of x, and of y: a vertex on an edge lies within the edge's range
-    // on both axes, and the narrower one holds few vertices (a single coordinate for an axis-
-    // parallel edge).
-    struct Sorted {
-        cl::cInt key, other;
-        std::size_t vertex;
-        bool operator<(const Sorted& s) const { return key < s.key || (key == s.key && other < s.other); }
-    };
-    std::vector<Sorted> byX(n), byY(n);
-    for (std::size_t i = 0; i < n; ++i) byX[i] = {path[i].X, path[i].Y, i}, byY[i] = {path[i].Y, path[i].X, i};
-    std::sort(byX.begin(), byX.end());
-    std::sort(byY.begin(), byY.end());
-    bool repeated = false;
-    for (std::size_t i = 1; i < n && !repeated; ++i) repeated = byX[i - 1].key == byX[i].key && byX[i - 1].other == byX[i].other;
+std::vector<cl::Path> SinglePath(cl::Path&& path) {
+    std::vector<cl::Path> out;
+    out.push_back(std::move(path));
+    return out;
+}
 
-    // Vertices inside an edge other than their own: (edge, position along it, vertex).
+std::vector<cl::Path> SplitWhereTouching(cl::Path path) {
+    const std::size_t n = path.size();
+    if (n < 4) return SinglePath(std::move(path));
+    // The vertices in the cells of a grid of about n cells over the path's box, so that each edge
+    // is compared only with the vertices in the cells it passes through (and those next to them).
+    cl::cInt minX = path[0].X, maxX = minX, minY = path[0].Y, maxY = minY;
+    for (const cl::IntPoint& p : path)
+        minX = std::min(minX, p.X), maxX = std::max(maxX, p.X), minY = std::min(minY, p.Y), maxY = std::max(maxY, p.Y);
+    const std::size_t side = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(n))));
+    const double cellW = (static_cast<double>(maxX - minX) + 1.0) / static_cast<double>(side);
+    const double cellH = (static_cast<double>(maxY - minY) + 1.0) / static_cast<double>(side);
+    auto column = [&](cl::cInt x) { return std::min(side - 1, static_cast<std::size_t>(static_cast<double>(x - minX) / cellW)); };
+    auto row = [&](cl::cInt y) { return std::min(side - 1, static_cast<std::size_t>(static_cast<double>(y - minY) / cellH)); };
+    std::vector<std::uint32_t> cellStart(side * side + 1, 0), inCell(n);
+    std::vector<std::size_t> cellOf(n);
+    for (std::size_t i = 0; i < n; ++i) ++cellStart[(cellOf[i] = row(path[i].Y) * side + column(path[i].X)) + 1];
+    for (std::size_t c = 0; c < side * side; ++c) cellStart[c + 1] += cellStart[c];
+    {
+        std::vector<std::uint32_t> fill(cellStart.begin(), cellStart.end() - 1);
+        for (std::size_t i = 0; i < n; ++i) inCell[fill[cellOf[i]]++] = static_cast<std::uint32_t>(i);
+    }
+
+    // Vertices met again, and vertices inside an edge other than their own: (edge, position
+    // along it, vertex).
+    bool repeated = false;
     struct OnEdge {
         std::size_t edge;
         Wide along;
@@ -740,21 +752,38 @@ std::vector<cl::Path> SplitWhereTouching(const cl::Path& path) {
     };
     std::vector<OnEdge> on;
     for (std::size_t e = 0; e < n; ++e) {
+        const std::size_t next = (e + 1) % n;
         const cl::IntPoint& a = path[e];
-        const cl::IntPoint& b = path[(e + 1) % n];
+        const cl::IntPoint& b = path[next];
         const cl::cInt x0 = std::min(a.X, b.X), x1 = std::max(a.X, b.X), y0 = std::min(a.Y, b.Y), y1 = std::max(a.Y, b.Y);
-        const bool alongX = x1 - x0 <= y1 - y0;  // scan the narrower range
-        const std::vector<Sorted>& order = alongX ? byX : byY;
-        const cl::cInt k0 = alongX ? x0 : y0, k1 = alongX ? x1 : y1, o0 = alongX ? y0 : x0, o1 = alongX ? y1 : x1;
-        for (auto it = std::lower_bound(order.begin(), order.end(), Sorted{k0, o0, 0}); it != order.end() && it->key <= k1; ++it) {
-            if (it->other < o0 || it->other > o1) continue;
-            const cl::IntPoint& v = path[it->vertex];
-            if (SamePoint(v, a) || SamePoint(v, b)) continue;
-            const Wide dx = Wide{b.X} - a.X, dy = Wide{b.Y} - a.Y, vx = Wide{v.X} - a.X, vy = Wide{v.Y} - a.Y;
-            if (dx * vy - dy * vx == 0) on.push_back({e, dx * vx + dy * vy, it->vertex});
+        for (std::size_t r = row(y0), r1 = row(y1); r <= r1; ++r) {
+            // Where the edge runs within the row's band, one column more on either side.
+            std::size_t c0 = column(x0), c1 = column(x1);
+            if (a.Y != b.Y && r1 > row(y0)) {
+                const double band0 = std::max(static_cast<double>(y0), static_cast<double>(minY) + static_cast<double>(r) * cellH);
+                const double band1 = std::min(static_cast<double>(y1), static_cast<double>(minY) + static_cast<double>(r + 1) * cellH);
+                const double slope = static_cast<double>(b.X - a.X) / static_cast<double>(b.Y - a.Y);
+                const double xa = static_cast<double>(a.X) + (band0 - static_cast<double>(a.Y)) * slope;
+                const double xb = static_cast<double>(a.X) + (band1 - static_cast<double>(a.Y)) * slope;
+                const double lo = std::max(static_cast<double>(x0), std::min(xa, xb)), hi = std::min(static_cast<double>(x1), std::max(xa, xb));
+                c0 = column(static_cast<cl::cInt>(std::floor(lo))), c1 = column(static_cast<cl::cInt>(std::ceil(hi)));
+                c0 = c0 > 0 ? c0 - 1 : 0, c1 = std::min(side - 1, c1 + 1);
+            }
+            for (std::size_t c = r * side + c0, cEnd = r * side + c1; c <= cEnd; ++c)
+                for (std::uint32_t k = cellStart[c]; k < cellStart[c + 1]; ++k) {
+                    const std::size_t i = inCell[k];
+                    const cl::IntPoint& v = path[i];
+                    if (i == e || i == next || v.X < x0 || v.X > x1 || v.Y < y0 || v.Y > y1) continue;
+                    if (SamePoint(v, a) || SamePoint(v, b)) {
+                        repeated = true;
+                        continue;
+                    }
+                    const Wide dx = Wide{b.X} - a.X, dy = Wide{b.Y} - a.Y, vx = Wide{v.X} - a.X, vy = Wide{v.Y} - a.Y;
+                    if (dx * vy - dy * vx == 0) on.push_back({e, dx * vx + dy * vy, i});
+                }
         }
     }
-    if (!repeated && on.empty()) return {path};
+    if (!repeated && on.empty()) return SinglePath(std::move(path));
 
     // The path with those vertices put into the edges they lie on.
     std::sort(on.begin(), on.end(), [](const OnEdge& a, const OnEdge& b) { return a.edge < b.edge || (a.edge == b.edge && a.along < b.along); });
@@ -803,7 +832,7 @@ void Collect(const cl::PolyNode& node, const Recovery& recovery, Shape& out) {
     auto sort = [&](const cl::Path& contour) {
         cl::Path c = contour;
         cl::CleanPolygon(c);
-        for (cl::Path& p : SplitWhereTouching(c)) {
+        for (cl::Path& p : SplitWhereTouching(std::move(c))) {
             if (IsSliver(p)) continue;
             (cl::Area(p) > 0 ? outers : holes).push_back(std::move(p));
         }
