@@ -24,7 +24,7 @@ const std::vector<TDrawProc>& SheetProcedureTable() {
         DrawStopSheet,               // sheet 15
         DrawBracketSheet,            // sheet 18
         DrawAssemblySheet,           // sheet 100, the assembly
-        FillSpecificationSheet,      // sheet 101, the specification
+        FillSpecificationSheet,      // sheet 101, the specification sheet
     };
     return table;
 }

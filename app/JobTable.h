@@ -1,5 +1,5 @@
 // The sheet procedures of a drawing run, in run order: fourteen detail sheets, the assembly and
-// the specification. The order binds: the assembly reads the detail jobs' sizes.
+// the specification sheet. The order binds: the assembly reads the detail jobs' sizes.
 #pragma once
 
 #include <vector>

@@ -1,4 +1,4 @@
-// The assembly drawing and the specification, the last two jobs of a run.
+// The assembly drawing and the specification sheet, the last two jobs of a run.
 #pragma once
 
 #include "app/data/DesignParams.h"

@@ -1,4 +1,4 @@
-// The specification, sheet 101: the form as its template holds it, with the number of the
+// The specification sheet, sheet 101: the form as its template holds it, with the number of the
 // parts that come once per clamp corner (three on the triangular clamp, four on the square one)
 // written into the form's three quantity cells of those parts.
 #include <memory>

@@ -7,6 +7,6 @@ rm -rf build/test-output
 mkdir -p build/test-output
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
-if find build/test-output -name '*.dxf' | grep -q .; then
+if [ -n "$(find build/test-output -name '*.dxf' -print -quit)" ]; then
   /usr/bin/python3 tools/dxf_check.py build/test-output
 fi

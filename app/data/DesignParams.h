@@ -37,7 +37,7 @@ using TDrawProc = void (*)(_tag_DRAWINGPARAMS* job);
 // One drawing job. The run creates it with empty maps, a zero header and `drawProc` set; the
 // sheet procedure writes the header first, then fills the maps and draws from them.
 struct _tag_DRAWINGPARAMS {
-    int type = 0;       // sheet number; 100 the assembly, 101 the specification
+    int type = 0;       // sheet number; 100 the assembly, 101 the specification sheet
     double baseX = 0.0;  // base point of the part's views, sheet millimetres
     double baseY = 0.0;
     int format = 0;      // 4 A4, 3 A3, 1 A1, -1 the specification form

@@ -22,7 +22,7 @@ RunJobs RunAllJobs(testsupport::DrawingSession& session) {
     for (TDrawProc proc : DetailSheets()) session.RunJob(proc);
     RunJobs jobs;
     jobs.assembly = session.RunJob(DrawAssemblySheet);
-    jobs.specification = session.RunJob(FillSpecificationSheet);
+    jobs.specificationSheet = session.RunJob(FillSpecificationSheet);
     return jobs;
 }
 

@@ -1,5 +1,5 @@
 // What the assembly tests share beyond the sheet tests' inspection: a run of every detail job
-// followed by the assembly and the specification, finding an outline among the entities drawn,
+// followed by the assembly and the specification sheet, finding an outline among the entities drawn,
 // and the assembly's hatches.
 #pragma once
 
@@ -15,15 +15,15 @@ using namespace sheettest;
 // The fourteen detail sheet procedures, in run order.
 const std::vector<TDrawProc>& DetailSheets();
 
-// Runs the detail jobs in run order, then the assembly and the specification, on a fresh job
-// list; hands back the assembly's and the specification's jobs.
+// Runs the detail jobs in run order, then the assembly and the specification sheet, on a fresh job
+// list; hands back the assembly's and the specification sheet's jobs.
 struct RunJobs {
     _tag_DRAWINGPARAMS* assembly = nullptr;
-    _tag_DRAWINGPARAMS* specification = nullptr;
+    _tag_DRAWINGPARAMS* specificationSheet = nullptr;
 };
 RunJobs RunAllJobs(testsupport::DrawingSession& session);
 
-// The assembly drawing and the specification of the session's run.
+// The assembly drawing and the specification sheet of the session's run.
 std::vector<EntityInfo> AssemblyEntities(const testsupport::DrawingSession& session);
 std::vector<EntityInfo> SpecificationEntities(const testsupport::DrawingSession& session);
 

@@ -1,5 +1,5 @@
 // The assembly's layout values, its own sizes and snap records, the overall dimensions, the
-// title block and the specification's quantity cells, after a run of every detail job.
+// title block and the specification sheet's quantity cells, after a run of every detail job.
 #include <cmath>
 #include <numbers>
 
@@ -260,14 +260,14 @@ TEST(PositionLeaders, RecordsAndLeadersStandOnTheirPartsForBothClampShapes) {
     }
 }
 
-TEST(Specification, WritesTheCornerCountIntoTheThreeQuantityCells) {
+TEST(SpecificationSheet, WritesTheCornerCountIntoTheThreeQuantityCells) {
     for (double v1 : {1.0, 0.0}) {
         SCOPED_TRACE(v1);
         testsupport::DrawingSession session("assembly_specification");
         V1 = v1;
         const RunJobs jobs = RunAllJobs(session);
         EXPECT_EQ(session.MessageCount(), 0u) << session.MessagesText();
-        _tag_DRAWINGPARAMS* job = jobs.specification;
+        _tag_DRAWINGPARAMS* job = jobs.specificationSheet;
         EXPECT_EQ(job->type, 101);
         EXPECT_EQ(job->format, -1);
         EXPECT_EQ(job->scale, 1.0);

@@ -1,4 +1,4 @@
-// The assembly drawing and the specification over the permitted parameter ranges, each after
+// The assembly drawing and the specification sheet over the permitted parameter ranges, each after
 // a whole run: no failure reported by any sheet, and on the two sheets every coordinate a
 // number, every closed outline and region loop and every hatch boundary one simple loop,
 // everything inside the sheet's frame. (The detail sheets' sweeps check their own drawings.)
@@ -52,7 +52,7 @@ TEST(AssemblySweep, EveryDrawingOfTheRunIsSoundOverThePermittedRanges) {
             const RunJobs jobs = RunAllJobs(session);
             EXPECT_EQ(session.MessageCount(), 0u) << session.MessagesText();
             // The detail sheets' own sweeps check their drawings; here the run's last two.
-            for (const _tag_DRAWINGPARAMS* job : {jobs.assembly, jobs.specification}) {
+            for (const _tag_DRAWINGPARAMS* job : {jobs.assembly, jobs.specificationSheet}) {
                 SCOPED_TRACE(FileOf(job));
                 auto entities = SheetEntities(session, FileOf(job), job->format);
                 EXPECT_FALSE(entities.empty());

@@ -1,5 +1,5 @@
 // Sheets opened from the templates as the program opens them: the title block the kit writes
-// and the specification's per-corner counts land centred in the templates' empty cells.
+// and the specification sheet's per-corner counts land centred in the templates' empty cells.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,7 +47,7 @@ void TitleBlockOnly(_tag_DRAWINGPARAMS* job) {
     doc->Close(TNoParam(), TNoParam());
 }
 
-// The specification with the four of the square clamp in its three per-corner cells.
+// The specification sheet with the four of the square clamp in its three per-corner cells.
 void SpecificationCounts(_tag_DRAWINGPARAMS* job) {
     job->type = 101;
     job->format = -1;

@@ -167,7 +167,7 @@ SheetForm DrawingForm(const std::string& fileName, const SheetLayout& s, bool im
     return form;
 }
 
-// One line of the specification's part list.
+// One line of the specification sheet's part list.
 struct SpecEntry {
     int position = 0;          // 0: no position (documents, headings)
     std::string format;        // "А3"; empty for standard parts
@@ -180,7 +180,7 @@ struct SpecEntry {
     double underline = 0.0;
 };
 
-// Columns of the specification (first form): format, zone, position, designation, name,
+// Columns of the specification sheet (first form): format, zone, position, designation, name,
 // quantity, note. The name column is widened by 2 so that the quantity column lies at
 // 175..185; the note column gives up those 2.
 constexpr double kSpecColumns[8] = {20.0, 26.0, 32.0, 40.0, 110.0, kSpecQuantityLeft, kSpecQuantityRight, 205.0};
@@ -193,7 +193,7 @@ constexpr double kSpecBottom = 45.0;  // top of the title block
 // Upper edge of row `index` of the part list, row 0 being the first under the heading row.
 double SpecRowTop(int index) { return kSpecHeadBottom - kSpecRowHeight * index; }
 
-// The specification's part list from its first row: the documents, then the parts by their
+// The specification sheet's part list from its first row: the documents, then the parts by their
 // position numbers on the assembly drawing. The parts counted per corner of the clamp (one
 // guide rod, spring and handwheel at each corner: three on the triangular clamp, four on the
 // square one) are positions 11 to 13, in the rows at 148, 140 and 132 whose quantity the
