@@ -106,86 +106,13 @@ Vec2 DimensionData::DefaultTextPosition() const {
     return dimLine;
 }
 
-namespace {
-
-// Character pitch of the drafting font (letters 0.6 of the height wide with their spacing 0.7),
-// to know how far a text runs along its line.
-constexpr double kTextPitch = 0.7;
-
-double TextLength(const std::wstring& text, double height) {
-    std::size_t shown = 0;  // "\U+XXXX" is one sign
-    for (std::size_t i = 0; i < text.size(); ++shown) {
-        const bool escape = text.compare(i, 3, L"\\U+") == 0 && i + 7 <= text.size();
-        i += escape ? 7 : 1;
-    }
-    return static_cast<double>(shown) * height * kTextPitch;
-}
-
-// A direction turned so that text along it reads from below or from the right.
-double ReadableAngle(double angle) {
-    double a = std::remainder(angle, 2.0 * std::numbers::pi);
-    if (a > 0.5 * std::numbers::pi + 1e-9) a -= std::numbers::pi;
-    if (a <= -0.5 * std::numbers::pi + 1e-9) a += std::numbers::pi;
-    return a;
-}
-
-// A radius or diameter whose text stands outside the circle. Programs that rebuild such a
-// dimension from its data (rather than drawing its block) align the text with the dimension
-// line, whatever the style asks, so the block does the same: the dimension line and arrows as
-// for a text inside, the text along the line's direction `u` from the centre, above the line
-// over the foot of `text`, and the line drawn on out under the whole text. `lineHi` is how far
-// the dimension line already runs from the centre along `u`.
-geo::DimBlock WithTextOutside(geo::DimBlock block, Vec2 centre, Vec2 u, double lineHi, Vec2 text,
-                              const geo::DimStyle& style) {
-    const double angle = ReadableAngle(std::atan2(u.y, u.x));
-    const Vec2 up{-std::sin(angle), std::cos(angle)};
-    const double along = geo::Dot(text - centre, u);
-    const Vec2 foot = centre + u * along;
-    const double half = 0.5 * TextLength(block.text.text, style.textHeight);
-    block.text.rotation = angle;
-    if (style.verticalPosition == 0) {
-        // On the line: the line stops short of the text.
-        block.text.position = foot;
-        const double end = along - half - style.textGap;
-        if (end > lineHi) block.lines.push_back({centre + u * lineHi, centre + u * end});
-    } else {
-        block.text.position = foot + up * (style.textGap + 0.5 * style.textHeight);
-        const double end = along + half;
-        if (end > lineHi) block.lines.push_back({centre + u * lineHi, centre + u * end});
-    }
-    return block;
-}
-
-Vec2 Unit(Vec2 v) {
-    const double len = geo::Length(v);
-    return len > 0.0 ? v * (1.0 / len) : Vec2{1.0, 0.0};
-}
-
-}  // namespace
-
 geo::DimBlock DimensionData::Render() const {
     const Vec2 text = textMoved ? textPosition : DefaultTextPosition();
     const std::wstring over = Utf8ToWide(textOverride);
     switch (kind) {
         case DimKind::Rotated: return geo::RenderRotatedDimension(ext1, ext2, dimLine, rotation, text, over, style);
-        case DimKind::Radial: {
-            const double r = geo::Distance(center, chord);
-            if (geo::Distance(center, text) <= r) return geo::RenderRadialDimension(center, chord, text, over, style);
-            const Vec2 u = Unit(chord - center);
-            // Laid out first as with the text inside, halfway along the radius.
-            const geo::DimBlock inside = geo::RenderRadialDimension(center, chord, center + u * (0.5 * r), over, style);
-            return WithTextOutside(inside, center, u, r, text, style);
-        }
-        case DimKind::Diametric: {
-            const Vec2 mid = (chord + farChord) * 0.5;
-            const double r = 0.5 * geo::Distance(chord, farChord);
-            if (geo::Distance(mid, text) <= r) return geo::RenderDiametricDimension(chord, farChord, text, over, style);
-            // The end nearer to the text carries the text; `u` points out through it.
-            const bool chordNear = geo::Distance(chord, text) <= geo::Distance(farChord, text);
-            const Vec2 u = Unit((chordNear ? chord : farChord) - mid);
-            const geo::DimBlock inside = geo::RenderDiametricDimension(chord, farChord, mid + u * (0.5 * r), over, style);
-            return WithTextOutside(inside, mid, u, r, text, style);
-        }
+        case DimKind::Radial: return geo::RenderRadialDimension(center, chord, text, over, style);
+        case DimKind::Diametric: return geo::RenderDiametricDimension(chord, farChord, text, over, style);
     }
     return {};
 }

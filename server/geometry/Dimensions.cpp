@@ -1,8 +1,9 @@
 // The geometry of dimension blocks in the Russian drafting convention: extension lines from the
 // origins a little past the dimension line, filled arrowheads touching the extension lines (or the
 // circle), the text above the dimension line and aligned with it, reading from below or from the
-// right; a radius or diameter whose text stands outside the circle gets a leader to a shelf under
-// a horizontal text.
+// right. A radius or diameter keeps its text along the dimension line even where the text stands
+// outside the circle, the line drawn on out under the text, as programs that rebuild such a
+// dimension from its data (rather than drawing its block) show it.
 #include <cmath>
 
 #include "server/geometry/Arcs.h"
@@ -59,19 +60,6 @@ Vec2 Unit(Vec2 v) {
     return len > 0.0 ? v * (1.0 / len) : Vec2{1.0, 0.0};
 }
 
-// Text on a leader shelf: horizontal, its middle at `where`, the shelf under it; the leader runs
-// from `from` to the shelf's end nearer to it.
-void ShelfText(DimBlock& block, Vec2 from, Vec2 where, const DimStyle& style) {
-    const double halfWidth = 0.5 * TextWidth(block.text.text, style.textHeight);
-    const double shelfY = where.y - 0.5 * style.textHeight - style.textGap;
-    const Vec2 left{where.x - halfWidth, shelfY}, right{where.x + halfWidth, shelfY};
-    const bool fromLeft = from.x <= where.x;
-    block.lines.push_back({from, fromLeft ? left : right});
-    block.lines.push_back({left, right});
-    block.text.position = where;
-    block.text.rotation = 0.0;
-}
-
 // Text along a line through `on` with direction `u`, above it, its middle over the foot of `where`.
 void AlignedText(DimBlock& block, Vec2 on, Vec2 u, Vec2 where, const DimStyle& style) {
     const double angle = ReadableAngle(AngleOf(u));
@@ -79,6 +67,18 @@ void AlignedText(DimBlock& block, Vec2 on, Vec2 u, Vec2 where, const DimStyle& s
     const Vec2 foot = on + u * Dot(where - on, u);
     block.text.rotation = angle;
     block.text.position = style.verticalPosition == 0 ? foot : foot + up * (style.textGap + 0.5 * style.textHeight);
+}
+
+// A text outside the circle, along the dimension line's direction `u` from the centre: placed as
+// a text inside would be, over the foot of `where`, and the dimension line, which already runs
+// `lineHi` from the centre, drawn on out under the whole text (or, for a text on the line, up
+// to a gap before it).
+void TextOutside(DimBlock& block, Vec2 centre, Vec2 u, double lineHi, Vec2 where, const DimStyle& style) {
+    AlignedText(block, centre, u, where, style);
+    const double along = Dot(where - centre, u);
+    const double half = 0.5 * TextWidth(block.text.text, style.textHeight);
+    const double end = style.verticalPosition == 0 ? along - half - style.textGap : along + half;
+    if (end > lineHi) block.lines.push_back({centre + u * lineHi, centre + u * end});
 }
 
 }  // namespace
@@ -179,7 +179,7 @@ DimBlock RenderRadialDimension(Vec2 center, Vec2 chord, Vec2 textPosition, const
     const bool arrowInside = r >= 0.5 * kArrowsInsideRoom * style.arrowSize;
     block.arrows.push_back(Arrow(chord, arrowInside ? w : w * -1.0, style.arrowSize));
     if (Distance(center, textPosition) > r)
-        ShelfText(block, chord, textPosition, style);
+        TextOutside(block, center, w, r, textPosition, style);
     else
         AlignedText(block, center, w, textPosition, style);
     return block;
@@ -196,7 +196,7 @@ DimBlock RenderDiametricDimension(Vec2 chord, Vec2 farChord, Vec2 textPosition, 
     block.text.text = DimensionText(override, diameter);
     block.text.height = style.textHeight;
 
-    // The end nearer to the text carries the leader; e points out through it.
+    // The end nearer to the text carries the text; e points out through it.
     const bool chordNear = Distance(chord, textPosition) <= Distance(farChord, textPosition);
     const Vec2 nearEnd = chordNear ? chord : farChord, farEnd = chordNear ? farChord : chord;
     const Vec2 e = Unit(nearEnd - farEnd);
@@ -211,8 +211,10 @@ DimBlock RenderDiametricDimension(Vec2 chord, Vec2 farChord, Vec2 textPosition, 
         block.arrows.push_back(Arrow(nearEnd, e * -1.0, a));
         block.arrows.push_back(Arrow(farEnd, e, a));
     }
+    // Out through the near end from the centre (not from the far end: the text and its line
+    // are measured from the centre).
     if (Distance(center, textPosition) > 0.5 * diameter)
-        ShelfText(block, nearEnd, textPosition, style);
+        TextOutside(block, center, Unit(nearEnd - center), 0.5 * diameter, textPosition, style);
     else
         AlignedText(block, center, e, textPosition, style);
     return block;

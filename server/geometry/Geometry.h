@@ -157,12 +157,15 @@ std::wstring DimensionText(const std::wstring& override, double measurement);
 // at `rotation` through `textPosition` (or `dimLine` when the text was not moved).
 DimBlock RenderRotatedDimension(Vec2 ext1, Vec2 ext2, Vec2 dimLine, double rotation, Vec2 textPosition,
                                 const std::wstring& override, const DimStyle& style);
-// A radial dimension: the leader from the chord point on the circle to the text at
-// `textPosition`, with its arrow at the chord point; measurement = the radius.
+// A radial dimension: the dimension line from the centre to the chord point, its arrow at the
+// chord point; the text along the line (reading from below or from the right), above it over the
+// foot of `textPosition`, the line drawn on out under a text that stands outside the circle;
+// measurement = the radius.
 DimBlock RenderRadialDimension(Vec2 center, Vec2 chord, Vec2 textPosition, const std::wstring& override,
                                const DimStyle& style);
-// A diametric dimension across the chord points, the text at `textPosition` with a leader to
-// the circle; measurement = the diameter.
+// A diametric dimension: the dimension line across the chord points, arrows at both; the text
+// along the line as for a radius, on the side of the end nearer to `textPosition`, the line drawn
+// on out under a text outside the circle; measurement = the diameter.
 DimBlock RenderDiametricDimension(Vec2 chord, Vec2 farChord, Vec2 textPosition, const std::wstring& override,
                                   const DimStyle& style);
 

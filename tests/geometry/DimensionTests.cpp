@@ -132,37 +132,83 @@ TEST(RotatedDimension, TextOutsideOrTooLittleRoom) {
     EXPECT_NEAR(RenderRotatedDimension({0, 0}, {30, 7}, {0, 20}, 0.0, {15, 20}, L"", style).measurement, 30, 1e-12);
 }
 
-TEST(RadialDimension, LeaderFromTheArcToAShelfUnderTheText) {
-    // Radius 12 at scale 0.5 centred at (100, 100), direction point (85, 110).
-    const DimStyle style;
-    const Vec2 c{100, 100}, p{85, 110};
-    const double theta = kPi - std::atan(10.0 / 15.0);
-    const Vec2 chord{c.x + 6 * std::cos(theta), c.y + 6 * std::sin(theta)};
-    ExpectNear(chord, {95.0077, 103.3282}, 1e-4);
-    const DimBlock b = RenderRadialDimension(c, chord, p, L"R12", style);
-    EXPECT_NEAR(b.measurement, 6, 1e-12);
-    EXPECT_EQ(b.text.text, L"R12");
-    ExpectNear(b.text.position, p);
-    EXPECT_EQ(b.text.rotation, 0.0);
-    // The arrow touches the arc from the centre's side.
-    ASSERT_EQ(b.arrows.size(), 1u);
-    const auto* a = ArrowAt(b, chord);
-    ASSERT_NE(a, nullptr);
-    ExpectNear(ArrowDirection(*a), (chord - c) * (1.0 / 6));
-    // The dimension line on the radius, a leader on to the shelf, the shelf under the text.
-    EXPECT_TRUE(OneLineThrough(b, c, chord));
-    const double shelfY = p.y - style.textHeight / 2 - style.textGap;
-    bool shelf = false, leader = false;
-    for (const Segment& s : b.lines) {
-        if (std::fabs(s.a.y - shelfY) < 1e-9 && std::fabs(s.b.y - shelfY) < 1e-9 && std::min(s.a.x, s.b.x) < p.x &&
-            std::max(s.a.x, s.b.x) > p.x)
-            shelf = true;
-        if ((Distance(s.a, chord) < 1e-9 && std::fabs(s.b.y - shelfY) < 1e-9) || (Distance(s.b, chord) < 1e-9 && std::fabs(s.a.y - shelfY) < 1e-9))
-            leader = true;
+// Where the text of a radius or diameter sits and how far its dimension line runs, computed from
+// the line's outward direction `u` through `centre`, the given text point and the text's length:
+// along the line, turned to read from below or from the right, above the line (or on it) over
+// the foot of the text point.
+struct AlongTheLine {
+    double rotation;
+    Vec2 position;
+    double lineEnd;  // how far the dimension line runs from the centre along u
+};
+AlongTheLine ExpectedText(Vec2 centre, Vec2 u, double radius, Vec2 text, double textLength, const DimStyle& style) {
+    const bool turned = u.x < -1e-12 || (std::fabs(u.x) <= 1e-12 && u.y < 0);
+    const Vec2 reading = turned ? u * -1.0 : u;
+    const double rotation = std::atan2(reading.y, reading.x);
+    const Vec2 up{-reading.y, reading.x};
+    const double along = Dot(text - centre, u);
+    const Vec2 foot = centre + u * along;
+    if (along <= radius) return {rotation, style.verticalPosition == 0 ? foot : foot + up * (style.textGap + style.textHeight / 2), radius};
+    if (style.verticalPosition == 0)
+        return {rotation, foot, std::max(radius, along - textLength / 2 - style.textGap)};
+    return {rotation, foot + up * (style.textGap + style.textHeight / 2), along + textLength / 2};
+}
+
+void ExpectTextAndLine(const DimBlock& b, Vec2 centre, Vec2 u, const AlongTheLine& want) {
+    EXPECT_NEAR(b.text.rotation, want.rotation, 1e-12);
+    ExpectNear(b.text.position, want.position);
+    // The dimension line runs unbroken from the centre on to exactly lineEnd, not beyond.
+    for (int i = 0; i <= 20; ++i) EXPECT_TRUE(OnSomeLine(b, centre + u * (want.lineEnd * i / 20))) << i;
+    EXPECT_FALSE(OnSomeLine(b, centre + u * (want.lineEnd + 0.01)));
+}
+
+TEST(RadialDimension, TextAlongTheRadiusReadableAboveItAndTheLineRunsOnUnderIt) {
+    // Radius 12 at scale 0.5 centred at (100, 100); the text point gives the direction.
+    const Vec2 c{100, 100};
+    const double r = 6;
+    struct Case {
+        const char* name;
+        Vec2 text;
+        int verticalPosition;
+    } cases[] = {
+        {"to the upper left: turned to read from below", {85, 110}, 1},
+        {"to the right, a little up", {120, 105}, 1},
+        {"straight down: turned to read from the right", {100, 80}, 1},
+        {"inside the circle", {97, 101}, 1},
+        {"on the line: it stops short of the text", {85, 110}, 0},
+        {"on the line, so close that the line needs no more", {92, 105}, 0},
+    };
+    const double textLength = 3 * 2.5 * 0.7;  // "R12": three signs, 0.7 of the height each
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(cs.name);
+        DimStyle style;
+        style.verticalPosition = cs.verticalPosition;
+        const Vec2 u = (cs.text - c) * (1.0 / Distance(cs.text, c));
+        const Vec2 chord = c + u * r;
+        const DimBlock b = RenderRadialDimension(c, chord, cs.text, L"R12", style);
+        EXPECT_NEAR(b.measurement, r, 1e-12);
+        EXPECT_EQ(b.text.text, L"R12");
+        EXPECT_EQ(b.text.height, style.textHeight);
+        // One arrow, touching the arc from the centre's side.
+        ASSERT_EQ(b.arrows.size(), 1u);
+        const auto* a = ArrowAt(b, chord);
+        ASSERT_NE(a, nullptr);
+        ExpectNear(ArrowDirection(*a), u);
+        EXPECT_TRUE(OneLineThrough(b, c, chord));
+        ExpectTextAndLine(b, c, u, ExpectedText(c, u, r, cs.text, textLength, style));
+        if (cs.verticalPosition == 0) {
+            EXPECT_FALSE(OnSomeLine(b, b.text.position));
+        }
     }
-    EXPECT_TRUE(shelf);
-    EXPECT_TRUE(leader);
-    EXPECT_THROW(RenderRadialDimension(c, c, p, L"R0", style), GeometryError);
+    // The figures of the first case, worked by hand: 33.69° below the horizontal, the text's
+    // middle 18.028 out from the centre and 1.875 above the line, the line on to 20.653 (half the
+    // text's 5.25 past its middle).
+    const Vec2 u = Vec2{-15, 10} * (1.0 / std::sqrt(325.0));
+    const DimBlock b = RenderRadialDimension(c, c + u * r, {85, 110}, L"R12", DimStyle{});
+    EXPECT_NEAR(b.text.rotation, -std::atan(10.0 / 15.0), 1e-12);
+    ExpectNear(b.text.position, c + u * std::sqrt(325.0) + Vec2{10, 15} * (1.875 / std::sqrt(325.0)));
+    EXPECT_TRUE(OneLineThrough(b, c + u * r, c + u * (std::sqrt(325.0) + 2.625)));
+    EXPECT_THROW(RenderRadialDimension(c, c, {85, 110}, L"R0", DimStyle{}), GeometryError);
 }
 
 TEST(DiametricDimension, AcrossTheCircleWithArrowsAtBothChordPoints) {
@@ -171,11 +217,12 @@ TEST(DiametricDimension, AcrossTheCircleWithArrowsAtBothChordPoints) {
         const char* name;
         double half;  // radius on the sheet
         Vec2 text;
-        bool shelf;
     } cases[] = {
-        {"diameter 4 at scale 0.5, text to the lower left", 1.0, {40, 40}, true},
-        {"large circle, text outside", 20.0, {10, 10}, true},
-        {"large circle, text inside along the line", 20.0, {52, 48}, false},
+        {"diameter 4 at scale 0.5, text to the lower left", 1.0, {40, 40}},
+        {"large circle, text outside", 20.0, {10, 10}},
+        {"large circle, text outside off the line", 20.0, {20, 5}},
+        {"large circle, text beyond the far chord point", 20.0, {80, 85}},
+        {"large circle, text inside along the line", 20.0, {52, 48}},
     };
     const Vec2 c{50, 50};
     const double theta = kPi + std::atan(1.0);
@@ -195,15 +242,12 @@ TEST(DiametricDimension, AcrossTheCircleWithArrowsAtBothChordPoints) {
         const double sense = 2 * cs.half >= 2.2 * style.arrowSize ? 1.0 : -1.0;
         ExpectNear(ArrowDirection(*ArrowAt(b, near)), out * sense);
         ExpectNear(ArrowDirection(*ArrowAt(b, far)), out * -sense);
-        if (cs.shelf) {
-            ExpectNear(b.text.position, cs.text);
-            EXPECT_EQ(b.text.rotation, 0.0);
-            EXPECT_TRUE(OnSomeLine(b, {cs.text.x, cs.text.y - style.textHeight / 2 - style.textGap}));
-        } else {
-            // Text along the diameter (45°, readable), above it, over the foot of the text position.
-            EXPECT_NEAR(b.text.rotation, kPi / 4, 1e-12);
-            const Vec2 foot = c + Vec2{1, 1} * (Dot(cs.text - c, Vec2{1, 1}) / 2);
-            ExpectNear(b.text.position, foot + Vec2{-1, 1} * ((style.textGap + style.textHeight / 2) / std::sqrt(2.0)));
-        }
+        // The text on the side of the chord point nearer to it, along the diameter (45°, readable).
+        const Vec2 u = Distance(near, cs.text) <= Distance(far, cs.text) ? out : out * -1.0;
+        // "2 отв ⌀ " and the digits of the diameter, 0.7 of the height each.
+        const double textLength = (8 + std::to_string(static_cast<int>(2 * cs.half)).size()) * style.textHeight * 0.7;
+        const AlongTheLine want = ExpectedText(c, u, cs.half, cs.text, textLength, style);
+        EXPECT_NEAR(want.rotation, kPi / 4, 1e-12);
+        ExpectTextAndLine(b, c, u, want);
     }
 }
