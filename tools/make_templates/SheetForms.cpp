@@ -11,7 +11,8 @@ constexpr double kFrameMargin = 5.0;
 // Text sizes of the forms: cell headings, entries of the part list, the spec's own name.
 constexpr double kLabelHeight = 2.5;
 constexpr double kEntryHeight = 3.5;
-constexpr double kSmallEntryHeight = 2.5;
+// Quantities of the part list stand in the height the program writes its counts in.
+constexpr double kQuantityHeight = 3.0;
 constexpr double kFormatHeight = 2.5;  // the format column is only 6 wide
 // A heading's underline lies this far below the middle of its row.
 constexpr double kUnderlineDrop = 2.25;
@@ -50,6 +51,10 @@ public:
         const double x = align == Align::Left ? c_.x + u0 + kIndent : c_.x + u0;
         const double w = align == Align::Left ? u1 - u0 - kIndent : u1 - u0;
         b_.Text(x, c_.y - v0, w, v1 - v0, text, height, align);
+    }
+    // A text centred in a cell of the block.
+    void Label(const Cell& cell, const std::string& text, double height) {
+        Label(cell.dx, cell.dy, cell.dx + cell.width, cell.dy + cell.height, text, Align::Centre, height);
     }
 
 private:
@@ -132,7 +137,7 @@ void SpecificationTitleBlock(FormBuilder& b, Point corner) {
     f.Label(135.0, 15.0, 150.0, 20.0, "Лит.");
     f.Label(150.0, 15.0, 165.0, 20.0, "Лист");
     f.Label(165.0, 15.0, 185.0, 20.0, "Листов");
-    f.Label(65.0, 0.0, 185.0, 15.0, "ВЛТ.00.00.000", Align::Centre, kDesignationHeight);
+    f.Label(kDesignationCell, "ВЛТ.00.00.000", kDesignationHeight);
     f.Label(65.0, 15.0, 135.0, 40.0, "Велтор", Align::Centre, kDesignationHeight);
 }
 
@@ -167,14 +172,15 @@ SheetForm DrawingForm(const std::string& fileName, const SheetLayout& s, bool im
     return form;
 }
 
-// One line of the specification sheet's part list.
+// One entry of the specification sheet's part list. A name too long for its cell is written on
+// several lines, one row of the form each ('\n' between them); the entry's other columns stand
+// in its first row.
 struct SpecEntry {
     int position = 0;          // 0: no position (documents, headings)
     std::string format;        // "А3"; empty for standard parts
     std::string designation;
     std::string name;
     std::string quantity;      // empty where the program writes the count
-    double nameHeight = 3.5;   // long names are written smaller to stay inside their cell
     // A section heading is centred in the name column and underlined with a thin line this
     // long: the heading's length in the drafting font.
     double underline = 0.0;
@@ -193,39 +199,54 @@ constexpr double kSpecBottom = 45.0;  // top of the title block
 // Upper edge of row `index` of the part list, row 0 being the first under the heading row.
 double SpecRowTop(int index) { return kSpecHeadBottom - kSpecRowHeight * index; }
 
-// The specification sheet's part list from its first row: the documents, then the parts by their
-// position numbers on the assembly drawing. The parts counted per corner of the clamp (one
-// guide rod, spring and handwheel at each corner: three on the triangular clamp, four on the
-// square one) are positions 11 to 13, in the rows at 148, 140 and 132 whose quantity the
-// program writes. An entry with nothing in it is an empty row.
+// The specification sheet's part list from its first row, by sections, each under its
+// underlined heading: the documents, the parts made to their own drawings, the standard parts.
+// A free row separates the sections. Entries keep the position numbers of the assembly drawing.
+// The parts counted per corner of the clamp (one guide rod, spring and handwheel at each
+// corner: three on the triangular clamp, four on the square one) are positions 11 to 13, in the
+// rows at 148, 140 and 132 whose quantity the program writes; the rows above them are all
+// taken, so the parts' heading has no free row under it. An entry with nothing in it is a free
+// row.
 const std::vector<SpecEntry>& PartList() {
     static const std::vector<SpecEntry> rows = {
+        {0, "", "", "Документация", "", 28.7},
         {},
-        {0, "", "", "Документация", "", kEntryHeight, 28.7},
+        {0, "А1", kAssemblyDesignation, kAssemblyDocumentName, ""},
         {},
-        {0, "А1", "ВЛТ.00.00.000 СБ", "Сборочный чертеж", "", kEntryHeight},
+        {0, "", "", "Детали", "", 15.0},
+        {1, "А4", "ВЛТ.00.00.001", "Маховик", "1"},
+        {2, "А3", "ВЛТ.00.00.002", "Стержень", "2"},
+        {3, "А4", "ВЛТ.00.00.003", "База зажима", "1"},
+        {4, "А3", "ВЛТ.00.00.004", "Прижимная часть зажима", "1"},
+        {5, "А3", "ВЛТ.00.00.005", "Центральный направляющий\nстержень", "1"},
+        {6, "А3", "ВЛТ.00.00.006", "База ножек с левой резьбой", "1"},
+        {7, "А3", "ВЛТ.00.00.006-01", "База ножек с правой резьбой", "1"},
+        {8, "А4", "ВЛТ.00.00.008", "Ножка", "4"},
+        {9, "А4", "ВЛТ.00.00.009", "Лапка", "4"},
+        {10, "А3", "ВЛТ.00.00.010", "База закрепления зажима", "1"},
+        {11, "А4", "ВЛТ.00.00.011", "Маховик зажима", ""},
+        {12, "А4", "ВЛТ.00.00.012", "Пружина зажима", ""},
+        {13, "А4", "ВЛТ.00.00.013", "Направляющий стержень\nзажима", ""},
+        {15, "А4", "ВЛТ.00.00.015", "Упор", "2"},
+        {18, "А4", "ВЛТ.00.00.018", "Скоба крепления", "1"},
         {},
-        {0, "", "", "Детали", "", kEntryHeight, 15.0},
-        {1, "А4", "ВЛТ.00.00.001", "Маховик", "1", kEntryHeight},
-        {2, "А3", "ВЛТ.00.00.002", "Стержень", "2", kEntryHeight},
-        {3, "А4", "ВЛТ.00.00.003", "База зажима", "1", kEntryHeight},
-        {4, "А3", "ВЛТ.00.00.004", "Прижимная часть зажима", "1", kEntryHeight},
-        {5, "А3", "ВЛТ.00.00.005", "Центральный направляющий стержень", "1", kSmallEntryHeight},
-        {6, "А3", "ВЛТ.00.00.006", "База ножек с левой резьбой", "1", kEntryHeight},
-        {7, "А3", "ВЛТ.00.00.006-01", "База ножек с правой резьбой", "1", kEntryHeight},
-        {8, "А4", "ВЛТ.00.00.008", "Ножка", "4", kEntryHeight},
-        {9, "А4", "ВЛТ.00.00.009", "Лапка", "4", kEntryHeight},
-        {10, "А3", "ВЛТ.00.00.010", "База закрепления зажима", "1", kEntryHeight},
-        {11, "А4", "ВЛТ.00.00.011", "Маховик зажима", "", kEntryHeight},
-        {12, "А4", "ВЛТ.00.00.012", "Пружина зажима", "", kEntryHeight},
-        {13, "А4", "ВЛТ.00.00.013", "Направляющий стержень зажима", "", kSmallEntryHeight},
-        {14, "", "", "Винт М4 ГОСТ 1491-80", "1", kEntryHeight},
-        {15, "А4", "ВЛТ.00.00.015", "Упор", "2", kEntryHeight},
-        {16, "", "", "Винт М4 ГОСТ 1491-80", "2", kEntryHeight},
-        {17, "", "", "Винт М4 ГОСТ 1491-80", "4", kEntryHeight},
-        {18, "А4", "ВЛТ.00.00.018", "Скоба крепления", "1", kEntryHeight},
+        {0, "", "", "Стандартные изделия", "", 45.5},
+        {},
+        {14, "", "", "Винт М4 ГОСТ 1491-80", "1"},
+        {16, "", "", "Винт М4 ГОСТ 1491-80", "2"},
+        {17, "", "", "Винт М4 ГОСТ 1491-80", "4"},
     };
     return rows;
+}
+
+// The lines of a name, one row each.
+std::vector<std::string> NameLines(const std::string& name) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = name.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(name.substr(start, end - start));
+    lines.push_back(name.substr(start));
+    return lines;
 }
 
 }  // namespace
@@ -238,8 +259,21 @@ SheetLayout A1Layout() { return {841.0, 594.0, 835.0, {650.0, 60.0}}; }
 SheetForm A4Form() { return DrawingForm("a4.dxf", A4Layout(), false); }
 SheetForm A3Form() { return DrawingForm("a3.dxf", A3Layout(), false); }
 // The assembly drawing's sheet: an imperial-measurement drawing (still in millimetres), so
-// that its hatches at pattern scale 10 come out 1.25 apart.
-SheetForm A1Form() { return DrawingForm("a1.dxf", A1Layout(), true); }
+// that its hatches at pattern scale 10 come out 1.25 apart. Only the assembly drawing uses it,
+// so its title block names the document: the designation of the assembly drawing, and the
+// document's name under the product's name, which the program writes in the middle of the name
+// cell; the document's name stands centred in the part of the cell below that text.
+SheetForm A1Form() {
+    SheetForm form = DrawingForm("a1.dxf", A1Layout(), true);
+    FormBuilder b(form);
+    BlockFrame f(b, A1Layout().titleCorner);
+    f.Label(kDesignationCell, kAssemblyDesignation, kDesignationHeight);
+    // The part of the name cell below the product's name.
+    const double productNameBottom = kPartNameCell.dy + (kPartNameCell.height + kTitleTextHeight) / 2.0;
+    f.Label({kPartNameCell.dx, productNameBottom, kPartNameCell.width, kPartNameCell.dy + kPartNameCell.height - productNameBottom},
+            kAssemblyDocumentName, kEntryHeight);
+    return form;
+}
 
 SheetForm SpecificationForm() {
     SheetForm form;
@@ -264,28 +298,28 @@ SheetForm SpecificationForm() {
     }
 
     // The part list.
-    const std::vector<SpecEntry> rows = PartList();
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-        const SpecEntry& e = rows[r];
-        const double top = SpecRowTop(r);
-        auto column = [&](int i, const std::string& text, double height, Align align) {
+    int row = 0;
+    for (const SpecEntry& e : PartList()) {
+        const double top = SpecRowTop(row);
+        auto column = [&](int i, const std::string& text, double height, Align align, double rowTop) {
             if (text.empty()) return;
             double x = kSpecColumns[i], w = kSpecColumns[i + 1] - kSpecColumns[i];
             if (align == Align::Left) {
                 x += kIndent;
                 w -= kIndent;
             }
-            b.Text(x, top, w, kSpecRowHeight, text, height, align);
+            b.Text(x, rowTop, w, kSpecRowHeight, text, height, align);
         };
-        column(0, e.format, kFormatHeight, Align::Centre);
-        if (e.position > 0) column(2, std::to_string(e.position), kEntryHeight, Align::Centre);
-        column(3, e.designation, kEntryHeight, Align::Left);
-        column(4, e.name, e.nameHeight, e.underline > 0.0 ? Align::Centre : Align::Left);
+        column(0, e.format, kFormatHeight, Align::Centre, top);
+        if (e.position > 0) column(2, std::to_string(e.position), kEntryHeight, Align::Centre, top);
+        column(3, e.designation, kEntryHeight, Align::Left, top);
+        for (const std::string& line : NameLines(e.name))
+            column(4, line, kEntryHeight, e.underline > 0.0 ? Align::Centre : Align::Left, SpecRowTop(row++));
         if (e.underline > 0.0) {
             const double middle = (kSpecColumns[4] + kSpecColumns[5]) / 2.0, y = top - kSpecRowHeight / 2.0 - kUnderlineDrop;
             b.Line({middle - e.underline / 2.0, y}, {middle + e.underline / 2.0, y}, Weight::Thin);
         }
-        column(5, e.quantity, kEntryHeight, Align::Centre);
+        column(5, e.quantity, kQuantityHeight, Align::Centre, top);
     }
 
     SpecificationTitleBlock(b, {kFrameLeft, kSpecBottom});

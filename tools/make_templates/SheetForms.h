@@ -63,6 +63,14 @@ struct Cell {
 };
 constexpr Cell kScaleCell{167.0, 20.0, 18.0, 15.0};
 constexpr Cell kPartNameCell{65.0, 15.0, 70.0, 25.0};
+// The height the program writes the scale and the part name in, centred in their cells.
+constexpr double kTitleTextHeight = 4.0;
+// The assembly drawing's own texts in the A1 title block: its designation, in the designation
+// cell (120 x 15 at the corner), and its document name, under the product's name in the
+// part-name cell.
+constexpr Cell kDesignationCell{65.0, 0.0, 120.0, 15.0};
+inline constexpr const char* kAssemblyDesignation = "ВЛТ.00.00.000 СБ";
+inline constexpr const char* kAssemblyDocumentName = "Сборочный чертеж";
 
 // The specification form: quantity column and rows.
 constexpr double kSpecQuantityLeft = 175.0;
