@@ -1,5 +1,6 @@
 // Sheets opened from the templates as the program opens them: the title block the kit writes
-// and the specification sheet's per-corner counts land centred in the templates' empty cells.
+// and the specification sheet's per-corner counts land centred in the templates' cells, clear of
+// the templates' own texts; the counts of the specification all stand in one height.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -100,8 +101,11 @@ TEST(SheetsFromTemplates, TitleBlockTextsStandCentredInTheScaleAndNameCells) {
         EXPECT_NEAR(scale->text.insertion.y, c.cy - 27.5, 1e-6);
         EXPECT_NEAR(name->text.insertion.x, c.cx + 100.0, 1e-6);
         EXPECT_NEAR(name->text.insertion.y, c.cy - 27.5, 1e-6);
-        // The template's own lines and headings came along.
+        // The template's own lines and headings came along; the assembly drawing's title block
+        // names its document under the product's name.
         EXPECT_NE(TextNamed(doc, "Масштаб"), nullptr);
+        EXPECT_EQ(TextNamed(doc, "Сборочный чертеж") != nullptr, c.type == 100);
+        EXPECT_EQ(TextNamed(doc, "ВЛТ.00.00.000 СБ") != nullptr, c.type == 100);
     }
     EXPECT_EQ(session.MessageCount(), 0u) << session.MessagesText();
     ExpectTextsInsideCells(files);
@@ -114,8 +118,12 @@ TEST(SheetsFromTemplates, PerCornerCountsStandCentredInTheSpecificationsQuantity
     ASSERT_TRUE(fs::exists(file));
     const inspect::DocumentInfo doc = inspect::LoadDxfFile(file);
     std::vector<double> middles;
-    for (const inspect::EntityInfo* t : doc.OfKind(inspect::Kind::MText))
-        if (t->text.text == "4" && std::abs(t->text.insertion.x - 180.0) < 1e-6) middles.push_back(t->text.insertion.y);
+    for (const inspect::EntityInfo* t : doc.OfKind(inspect::Kind::MText)) {
+        if (std::abs(t->text.insertion.x - 180.0) > 1e-6 || t->text.insertion.y > 276.0) continue;
+        // Every count of the quantity column in the height the program writes its own in.
+        EXPECT_DOUBLE_EQ(t->text.height, 3.0) << t->text.text << " at " << t->text.insertion.y;
+        if (t->text.text == "4") middles.push_back(t->text.insertion.y);
+    }
     // The three written by the program, and the template's own quantity 4 of the legs, feet
     // and stop screws.
     for (double y : {144.0, 136.0, 128.0})

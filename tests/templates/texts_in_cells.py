@@ -7,7 +7,8 @@ Each MTEXT is measured as ezdxf draws it: the text's own font (its style's font 
 character height (the height of a capital letter), placed by its attachment point and turned
 by its rotation. Its cell is found from the drawn lines: the nearest line crossed going left,
 right, up and down from the middle of the text. A text passes when its box keeps clear of all
-four lines. Every text's style must also use the drafting font osifont.
+four lines, and two texts of one cell keep clear of each other. Every text's style must also use
+the drafting font osifont.
 
 Prints one line per offending text and exits with 1 when there is one, 0 otherwise.
 """
@@ -113,6 +114,7 @@ def check(path):
     msp = doc.modelspace()
     segs = list(segments(msp))
     problems = []
+    placed = []  # (label, cell, box) of every measured text
     for t in msp.query("MTEXT"):
         font = font_for(doc, t.dxf.get("style", "Standard"))
         label = f"{path}: text {t.plain_text()!r} at ({t.dxf.insert.x:.3f}, {t.dxf.insert.y:.3f})"
@@ -122,6 +124,12 @@ def check(path):
         x0, y0, x1, y1 = text_box(t, font)
         cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
         left, below, right, above = cell_around(cx, cy, segs)
+        cell = (left, below, right, above)
+        for other, other_cell, (u0, v0, u1, v1) in placed:
+            if other_cell == cell and x0 < u1 + CLEARANCE and u0 < x1 + CLEARANCE and y0 < v1 + CLEARANCE \
+                    and v0 < y1 + CLEARANCE:
+                problems.append(f"{label}: overlaps {other}")
+        placed.append((label, cell, (x0, y0, x1, y1)))
         if not (x0 >= left + CLEARANCE and x1 <= right - CLEARANCE and y0 >= below + CLEARANCE
                 and y1 <= above - CLEARANCE):
             problems.append(
