@@ -249,7 +249,8 @@ protected:
         for (const inspect::EntityInfo* t : doc_.OfKind(inspect::Kind::MText))
             if (t->text.insertion.y < kHeadBottom && t->text.insertion.y > kTitleBlockTop && t->text.insertion.x > 20.0)
                 texts_.push_back(t);
-        std::sort(texts_.begin(), texts_.end(), [](auto* a, auto* b) { return a->text.insertion.y > b->text.insertion.y; });
+        std::sort(texts_.begin(), texts_.end(),
+                  [](auto* a, auto* b) { return a->text.insertion.y > b->text.insertion.y; });
     }
 
     // The row of the part list a text stands in: 0 is the first under the heading row.

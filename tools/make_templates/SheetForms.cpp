@@ -269,9 +269,10 @@ SheetForm A1Form() {
     BlockFrame f(b, A1Layout().titleCorner);
     f.Label(kDesignationCell, kAssemblyDesignation, kDesignationHeight);
     // The part of the name cell below the product's name.
-    const double productNameBottom = kPartNameCell.dy + (kPartNameCell.height + kTitleTextHeight) / 2.0;
-    f.Label({kPartNameCell.dx, productNameBottom, kPartNameCell.width, kPartNameCell.dy + kPartNameCell.height - productNameBottom},
-            kAssemblyDocumentName, kEntryHeight);
+    const Cell& n = kPartNameCell;
+    const double productNameBottom = n.dy + (n.height + kTitleTextHeight) / 2.0;
+    f.Label({n.dx, productNameBottom, n.width, n.dy + n.height - productNameBottom}, kAssemblyDocumentName,
+            kEntryHeight);
     return form;
 }
 
