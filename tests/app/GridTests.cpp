@@ -363,8 +363,11 @@ TEST_F(Grid, TabLeavesTheGridAndTheKeyColumnIsNeverSelected) {
     EXPECT_TRUE(ShowsPicture("b7.bmp"));
 }
 
-// The standard buttons and dialogs are Russian whatever the locale.
-TEST_F(Grid, TheSaveQuestionAndTheSaveDialogAreRussian) {
+// The standard buttons and dialogs are Russian whatever the locale (ctest runs this under the C
+// locale).
+using StandardDialogs = WindowTest;
+
+TEST_F(StandardDialogs, TheSaveQuestionAndTheSaveDialogAreRussian) {
     OpenWindow();
     TypeValue(1, "13");
     QStringList buttons;

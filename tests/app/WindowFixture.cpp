@@ -158,6 +158,10 @@ bool WindowTest::WithRealDialog(const std::function<void()>& command, const std:
         answered = true;
         answer(dialog);
     });
+    // A test that asked the application to end (with no message loop running) leaves Qt
+    // refusing to run any loop, a dialog's too; running the main loop once clears that.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
     SetDialogSeam(nullptr);
     poll.start();
     command();
