@@ -129,7 +129,12 @@ void TfrmMain::CreateComponents() {
 
     bCreateDrawings = new QPushButton(Q("Рассчитать и создать чертежи"), ClientArea);
     bCreateDrawings->setGeometry(8, 400, 265, 25);
-    connect(bCreateDrawings, &QPushButton::clicked, this, [this] { RunHandler([this] { bCreateDrawingsClick(bCreateDrawings); }); });
+    connect(bCreateDrawings, &QPushButton::clicked, this, [this] {
+        RunHandler([this] {
+            EndGridEdit();
+            bCreateDrawingsClick(bCreateDrawings);
+        });
+    });
 
     pcOptions = new QTabWidget(ClientArea);
     pcOptions->setGeometry(280, 0, 345, 425);
@@ -181,8 +186,14 @@ void TfrmMain::CreateComponents() {
 
 void TfrmMain::CreateMenu() {
     MainMenu1 = menuBar();
+    // Every command but About reads the grid: it first ends the edit in progress.
     auto bind = [this](QAction* action, void (TfrmMain::*handler)(QObject*)) {
-        connect(action, &QAction::triggered, this, [this, action, handler] { RunHandler([&] { (this->*handler)(action); }); });
+        connect(action, &QAction::triggered, this, [this, action, handler] {
+            RunHandler([&] {
+                if (handler != &TfrmMain::mmAboutClick) EndGridEdit();
+                (this->*handler)(action);
+            });
+        });
     };
     mmFile = MainMenu1->addMenu(Q("Файл"));
     mmNewProject = mmFile->addAction(Q("Новый проект"));
@@ -280,13 +291,18 @@ void TfrmMain::vleMainParametersSelectCell(QObject*, int ACol, int ARow, bool& C
 void TfrmMain::vleMainParametersValidate(QObject*, int ACol, int ARow, const std::string& KeyName,
                                          const std::string& KeyValue) {
     if (ARow < 1 || ARow > kNumberRows) return;
+    const std::string refusal = ValueRefusal(ARow, KeyName, KeyValue);
+    if (refusal.empty()) return;
+    ShowMessage(refusal);
+    vleMainParameters->SetCell(ACol, ARow, FSavedCellText);
+}
+
+std::string TfrmMain::ValueRefusal(int ARow, const std::string& KeyName, const std::string& KeyValue) const {
     double value = 0.0;
     try {
         value = StrToFloat(KeyValue);
     } catch (const EConvertError&) {
-        ShowMessage("Значение не является числом!\n" + KeyName + " : " + KeyValue);
-        vleMainParameters->SetCell(ACol, ARow, FSavedCellText);
-        return;
+        return "Значение не является числом!\n" + KeyName + " : " + KeyValue;
     }
     // Rows 3 and 4 take their bounds from the texts now standing in rows 2 and 3.
     double low = kParameterRows[ARow - 1].min;
@@ -296,10 +312,22 @@ void TfrmMain::vleMainParametersValidate(QObject*, int ACol, int ARow, const std
         low = StrToFloat(vleMainParameters->Cell(1, 3));
         high = StrToFloat(vleMainParameters->Cell(1, 2));
     }
-    if (value < low || value > high) {
-        ShowMessage("Значение выходит за пределы допустимого диапазона!\n" + KeyName + " : " + KeyValue);
-        vleMainParameters->SetCell(ACol, ARow, FSavedCellText);
+    if (value < low || value > high) return "Значение выходит за пределы допустимого диапазона!\n" + KeyName + " : " + KeyValue;
+    return std::string();
+}
+
+void TfrmMain::EndGridEdit() { vleMainParameters->EndEdit(); }
+
+bool TfrmMain::GridValuesAccepted() {
+    // In row order, so that rows 2 and 3 are known to be numbers before they bound rows 3 and 4.
+    for (int row = 1; row <= kNumberRows; ++row) {
+        const std::string refusal = ValueRefusal(row, vleMainParameters->Cell(0, row), vleMainParameters->Cell(1, row));
+        if (refusal.empty()) continue;
+        ShowMessage(refusal);
+        vleMainParameters->setCurrentCell(row - 1, 1);
+        return false;
     }
+    return true;
 }
 
 void TfrmMain::vleMainParametersEnter(QObject*) {
@@ -400,6 +428,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     bool canClose = true;
     bool answered = false;
     RunHandler([&] {
+        EndGridEdit();
         FormCloseQuery(this, canClose);
         answered = true;
     });
@@ -426,14 +455,16 @@ void TfrmMain::BuildJobList() {
 void TfrmMain::bCreateDrawingsClick(QObject*) {
     // A sheet's message box must not start a second run inside this one.
     if (FRunning) return;
+    // A value the grid would refuse (a project file may hold one) stops the run before anything
+    // is asked, saved or drawn.
+    if (!GridValuesAccepted()) return;
     if (ProjectFileName.empty()) {
         if (Application->MessageBox(kRunSaveQuestion, kSaveCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
         mmSaveProjectClick(this);
         if (ProjectFileName.empty()) return;
     }
 
-    // The texts are converted before any job exists and before the server is hidden: a text
-    // that is not a number ends the command here.
+    // The texts are converted before any job exists and before the server is hidden.
     try {
         BuildJobList();
     } catch (...) {

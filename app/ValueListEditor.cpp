@@ -3,8 +3,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QStyledItemDelegate>
+#include <QWheelEvent>
 
 #include "platform/ui/Forms.h"
 
@@ -19,7 +23,71 @@ bool IsInside(const QWidget* widget, const QWidget* container) {
     return false;
 }
 
-// The cell editors: a line edit for typed values, a non-editable combo box for pick lists.
+// Only the value column is ever selected or current: a cell of the key column stands for the
+// value cell of its row, whether a click, a key or the program chose it.
+class ValueColumnSelection : public QItemSelectionModel {
+public:
+    using QItemSelectionModel::QItemSelectionModel;
+
+    void setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override {
+        QItemSelectionModel::setCurrentIndex(ValueCell(index), command);
+    }
+    void select(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override {
+        QItemSelectionModel::select(ValueCell(index), command);
+    }
+    void select(const QItemSelection& selection, QItemSelectionModel::SelectionFlags command) override {
+        QItemSelection values;
+        for (const QItemSelectionRange& range : selection)
+            values.select(ValueCell(range.topLeft()), ValueCell(range.bottomRight()));
+        QItemSelectionModel::select(values, command);
+    }
+
+private:
+    static QModelIndex ValueCell(const QModelIndex& index) {
+        return index.isValid() && index.column() == 0 ? index.siblingAtColumn(1) : index;
+    }
+};
+
+// The editor of an option row: a value changes only when it is picked from the opened list
+// (a click, Alt+Down or F4, then Enter or a click). The keys that would step through the items
+// move between the rows instead, letters change nothing, and the wheel scrolls the grid.
+class PickListBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool alt = (event->modifiers() & Qt::AltModifier) != 0;
+        switch (event->key()) {
+            case Qt::Key_F4:
+                QComboBox::keyPressEvent(event);
+                return;
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+                if (alt) {
+                    showPopup();
+                    return;
+                }
+                event->ignore();  // to the grid, which moves to the next row
+                return;
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+            case Qt::Key_Home:
+            case Qt::Key_End:
+            case Qt::Key_Enter:
+            case Qt::Key_Return:
+            case Qt::Key_Escape:
+                event->ignore();
+                return;
+            default:
+                event->accept();
+                return;
+        }
+    }
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+};
+
+// The cell editors: a line edit for typed values, a read-only pick list for the options.
 // Each typed change and each pick hands the text back; leaving the edit validates it.
 constexpr const char* kHandedBack = "veltorHandedBack";
 
@@ -33,7 +101,7 @@ public:
         const int col = index.column();
         const TValueListEditor::TItemProp& props = grid_->ItemProps(index.row());
         if (props.pickList) {
-            auto* combo = new QComboBox(parent);
+            auto* combo = new PickListBox(parent);
             combo->setEditable(!props.readOnly);
             for (const std::string& item : props.pickItems) combo->addItem(Q(item));
             connect(combo, &QComboBox::activated, this, [this, combo, row, col](int) {
@@ -81,6 +149,22 @@ public:
         grid_->EditFinished(index.column(), index.row() + 1);
     }
 
+    // Tab leaves the grid: only the value column is edited, so there is no next cell to go to.
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool backward = key->key() == Qt::Key_Backtab ||
+                                  (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier) != 0);
+            if (key->key() == Qt::Key_Tab || backward) {
+                if (auto* editor = qobject_cast<QWidget*>(object)) {
+                    grid_->LeaveByTab(editor, !backward);
+                    return true;
+                }
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
 private:
     TValueListEditor* grid_;
 };
@@ -89,6 +173,9 @@ private:
 
 TValueListEditor::TValueListEditor(QWidget* parent) : QTableWidget(0, 2, parent) {
     setItemDelegate(new CellDelegate(this));
+    QItemSelectionModel* previous = selectionModel();
+    setSelectionModel(new ValueColumnSelection(model(), this));
+    delete previous;
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(18);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -98,7 +185,7 @@ TValueListEditor::TValueListEditor(QWidget* parent) : QTableWidget(0, 2, parent)
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setTabKeyNavigation(false);
     // The value cell's editor opens as soon as the cell becomes current, as the grid always
-    // shows its editor.
+    // shows its editor; an option row's list opens only when asked for.
     setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked |
                     QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
@@ -111,9 +198,13 @@ TValueListEditor::TValueListEditor(QWidget* parent) : QTableWidget(0, 2, parent)
                     OnSelectCell(this, current.column(), current.row() + 1, canSelect);
                 });
             });
-    // The grid is entered when the focus comes from outside it (not from its own editors).
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if (OnEnter && IsInside(now, this) && !IsInside(old, this)) RunHandler([&] { OnEnter(this); });
+    // The grid is entered when the focus comes to it from another control of its window. The
+    // focus leaving for a dialog (or another program) and coming back is no entering.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now == nullptr || now->window() != window()) return;
+        const bool entered = IsInside(now, this) && !IsInside(lastFocus_, this);
+        lastFocus_ = now;
+        if (entered && OnEnter) RunHandler([&] { OnEnter(this); });
     });
 }
 
@@ -172,4 +263,47 @@ void TValueListEditor::EditTextChanged(int col, int row, const std::string& valu
 
 void TValueListEditor::EditFinished(int col, int row) {
     if (OnValidate) RunHandler([&] { OnValidate(this, col, row, Cell(0, row), Cell(col, row)); });
+}
+
+void TValueListEditor::EndEdit() {
+    if (state() != QAbstractItemView::EditingState) return;
+    QWidget* editor = indexWidget(currentIndex());
+    if (editor == nullptr) return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void TValueListEditor::LeaveByTab(QWidget* editor, bool forward) {
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    focusNextPrevChild(forward);
+}
+
+bool TValueListEditor::IsPickCell(const QModelIndex& index) const {
+    return index.isValid() && index.column() == 1 && itemProps_.at(static_cast<std::size_t>(index.row())).pickList;
+}
+
+void TValueListEditor::OpenPickList(const QModelIndex& index) {
+    if (indexWidget(index) == nullptr) edit(index);
+    if (auto* combo = qobject_cast<QComboBox*>(indexWidget(index))) combo->showPopup();
+}
+
+void TValueListEditor::keyPressEvent(QKeyEvent* event) {
+    // An option row whose editor was closed (Enter, Escape) opens its list as its editor would.
+    const bool alt = (event->modifiers() & Qt::AltModifier) != 0;
+    const bool opens = (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier) ||
+                       (alt && (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up));
+    if (opens && IsPickCell(currentIndex())) {
+        OpenPickList(currentIndex());
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
+}
+
+void TValueListEditor::mouseReleaseEvent(QMouseEvent* event) {
+    QTableWidget::mouseReleaseEvent(event);
+    // A click on an option's value cell opens its list; a click on the open editor does that
+    // itself. The list opens on the release so that the click cannot pick from it.
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && at == currentIndex() && IsPickCell(at)) OpenPickList(at);
 }

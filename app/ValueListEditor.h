@@ -3,12 +3,15 @@
 // events call the handlers with that numbering.
 #pragma once
 
+#include <QPointer>
 #include <QTableWidget>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+class QKeyEvent;
+class QMouseEvent;
 class QObject;
 
 class TValueListEditor : public QTableWidget {
@@ -47,10 +50,28 @@ public:
     std::function<void(QObject* sender)> OnEnter;
     std::function<void(QObject* sender, int col, int row, const std::string& value)> OnSetEditText;
 
+    // Ends the edit in progress as leaving the cell does: the typed text is handed back and
+    // validated, then the editor closes. Nothing happens when no cell is being edited.
+    void EndEdit();
+
     // Used by the cell editors.
     void EditTextChanged(int col, int row, const std::string& value);
     void EditFinished(int col, int row);
+    // Tab and Shift+Tab in an editor: the edit ends and the focus goes to the next (or the
+    // previous) control of the window.
+    void LeaveByTab(QWidget* editor, bool forward);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    bool IsPickCell(const QModelIndex& index) const;
+    // Opens the pick list of an option row's value cell.
+    void OpenPickList(const QModelIndex& index);
+
     std::vector<TItemProp> itemProps_;
+    // The control of this window that had the focus last: the grid is entered only when the
+    // focus comes from another control of the window, not when the window is activated again.
+    QPointer<QWidget> lastFocus_;
 };

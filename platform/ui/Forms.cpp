@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
 #include <QWidget>
 
@@ -37,11 +36,14 @@ TApplication* Application = &theApplication;
 void TApplication::Initialize(int& argc, char** argv) {
     if (QCoreApplication::instance() == nullptr) {
         qtApplication_ = new GuardedApplication(argc, argv);
-        // The standard buttons in the user's language, when Qt's translations are installed.
+        // The interface is Russian, and so are Qt's standard buttons and dialogs whatever the
+        // system locale (which still gives the decimal separator). Without Qt's translation
+        // installed they stay in English.
         auto* translator = new QTranslator(qtApplication_);
-        if (translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        if (translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
             QCoreApplication::installTranslator(translator);
+        else
+            delete translator;
     }
     CoInitialize(nullptr);
 }

@@ -221,5 +221,56 @@ TEST_F(ProjectFile, NothingIsAskedUntilTheGridIsEdited) {
     EXPECT_TRUE(dialogs_.messages.empty()) << dialogs_.Texts();
 }
 
+// Every command that reads the grid first ends the edit in progress as leaving the cell does:
+// a refused text is reported and put back before the command's own dialog, then the command
+// goes on with what the cell holds.
+TEST_F(ProjectFile, CommandsEndTheEditInProgressFirst) {
+    enum Command { kCtrlS, kSaveAs, kNew, kOpen, kExit, kClose };
+    const std::string question = "message: Текущий файл проекта не был сохранен.\nСохранить?";
+    const std::string saveDialog = "file dialog: Введите имя файла проекта для сохранения";
+    const std::string refused = "message: Значение выходит за пределы допустимого диапазона!\n[B1] Диаметр ножки : 99";
+    struct Case {
+        const char* name;
+        Command command;
+        const char* typed;
+        const char* kept;  // row 1 afterwards
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"Ctrl+S", kCtrlS, "16", "16", {}},
+        {"Ctrl+S refused", kCtrlS, "99", "13", {refused}},
+        {"Save As", kSaveAs, "15", "15", {saveDialog}},
+        {"Save As refused", kSaveAs, "99", "13", {refused, saveDialog}},
+        {"New refused", kNew, "99", "13", {refused, question}},
+        {"Open refused", kOpen, "99", "13", {refused, question}},
+        {"Exit refused", kExit, "99", "13", {refused, question}},
+        {"Close refused", kClose, "99", "13", {refused, question}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenWindow();
+        const fs::path file = Projects() / "current.vlt";
+        WriteFile(file, "[Main Parameters]\nB1=13\n");
+        OpenProject(file);
+        TypeInto(1, c.typed);
+        dialogs_.log.clear();
+        dialogs_.answers = {IDCANCEL};  // the save question: nothing more happens
+        switch (c.command) {
+            case kCtrlS: Press(Qt::Key_S, Qt::ControlModifier); break;
+            case kSaveAs: form_->mmSaveProjectAs->trigger(); break;
+            case kNew: form_->mmNewProject->trigger(); break;
+            case kOpen: form_->mmOpenProject->trigger(); break;
+            case kExit: form_->mmExit->trigger(); break;
+            case kClose: form_->close(); break;
+        }
+        EXPECT_EQ(dialogs_.log, c.log);
+        EXPECT_EQ(Value(1), c.kept);
+        EXPECT_EQ(Read(file, "B1"), c.command == kCtrlS ? c.kept : "13");
+        EXPECT_EQ(form_->Modified(), c.command != kCtrlS);
+        EXPECT_FALSE(Application->Terminated());
+        CloseWindow();
+    }
+}
+
 }  // namespace
 }  // namespace apptest

@@ -174,26 +174,85 @@ TEST_F(Run, AnUnnamedProjectIsSavedFirst) {
     ExpectCompleteRun();
 }
 
-TEST_F(Run, ATextThatIsNotANumberStopsBeforeTheServerIsHidden) {
+// Before anything is drawn, every number is checked with the grid's own rules; the first value
+// refused stops the run with the grid's message and selects its row.
+TEST_F(Run, AValueTheGridWouldRefuseStopsTheRunAndSelectsItsRow) {
+    const std::string range = "Значение выходит за пределы допустимого диапазона!\n";
+    const std::string notANumber = "Значение не является числом!\n";
+    struct Case {
+        const char* values;  // of the project file
+        int row;
+        std::string message;  // first line
+        const char* value;
+    };
+    const Case cases[] = {
+        {"B1=100", 1, range, "100"},
+        {"B13=0", 13, range, "0"},
+        {"B8=-200", 8, range, "-200"},
+        {"B2=1e300", 2, range, "1e300"},
+        {"B1=15\nB5=abc", 5, notANumber, "abc"},
+        {"B2=240\nB3=250", 3, range, "250"},   // above the bound that row 2 gives
+        {"B2=300\nB3=250\nB4=220", 4, range, "220"},
+        {"B2=abc\nB3=250", 2, notANumber, "abc"},  // a bound that is no number is reported first
+        {"B17=81\nB16=27", 16, range, "27"},  // the first row that fails
+    };
     OpenNamedProject();
-    const fs::path file = Projects() / "bad.vlt";
-    WriteFile(file, "[Main Parameters]\nB1=15\nB5=abc\n");
-    dialogs_.files = {file.string()};
-    form_->mmOpenProject->trigger();
-    B5 = -1.0;
-    form_->vleMainParameters->setCurrentCell(0, 1);
-    const std::string hintBefore = form_->stParametersHint->text().toStdString();
-    // Hidden by hand: a run that got as far as hiding it would show it at its end.
-    AcadApp->put_Visible(VARIANT_FALSE);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.values);
+        const fs::path file = Projects() / "bad.vlt";
+        WriteFile(file, std::string("[Main Parameters]\n") + c.values + "\n");
+        dialogs_.files = {file.string()};
+        form_->mmOpenProject->trigger();
+        dialogs_.messages.clear();
+        form_->vleMainParameters->setCurrentCell(0, 1);
+        B1 = -1.0;
+        // Hidden by hand: a run that got as far as hiding it would show it at its end.
+        AcadApp->put_Visible(VARIANT_FALSE);
+        ClickButton();
+        ASSERT_EQ(dialogs_.messages.size(), 1u) << dialogs_.Texts();
+        EXPECT_EQ(dialogs_.messages[0].text, c.message + form_->vleMainParameters->Cell(0, c.row) + " : " + c.value);
+        EXPECT_EQ(form_->vleMainParameters->currentRow() + 1, c.row);
+        EXPECT_EQ(form_->vleMainParameters->currentColumn(), 1);
+        EXPECT_TRUE(observations.empty());
+        EXPECT_TRUE(DrawingJobs.empty());
+        EXPECT_EQ(Visible(), VARIANT_FALSE);
+        EXPECT_DOUBLE_EQ(B1, -1.0);  // nothing converted
+    }
+}
+
+// An unnamed project can hold a refused value too (row 3 stays when row 2 is lowered): the run
+// reports it before it asks for the project to be saved.
+TEST_F(Run, TheCheckComesBeforeTheSaveQuestion) {
+    OpenWindow();
+    observedHint = form_->stParametersHint;
+    TypeValue(2, "250");
+    TypeValue(3, "250");
+    TypeValue(2, "200");
+    ASSERT_TRUE(dialogs_.messages.empty()) << dialogs_.Texts();
+    dialogs_.answers = {IDYES};
     ClickButton();
-    ASSERT_EQ(dialogs_.messages.size(), 1u);
-    EXPECT_EQ(dialogs_.messages[0].text, "'abc' is not a valid floating point value");
+    ASSERT_EQ(dialogs_.messages.size(), 1u) << dialogs_.Texts();
+    EXPECT_EQ(dialogs_.messages[0].text,
+              "Значение выходит за пределы допустимого диапазона!\n[B3] Минимально допустимое раздвижене ножек разных баз : 250");
+    EXPECT_TRUE(dialogs_.fileDialogs.empty());
     EXPECT_TRUE(observations.empty());
-    EXPECT_TRUE(DrawingJobs.empty());
-    EXPECT_EQ(Visible(), VARIANT_FALSE);  // the clean-up that shows it never ran
-    EXPECT_EQ(form_->stParametersHint->text().toStdString(), hintBefore);
-    EXPECT_DOUBLE_EQ(B1, 15.0);  // the rows before the failing one were converted
-    EXPECT_DOUBLE_EQ(B5, -1.0);
+    EXPECT_EQ(form_->vleMainParameters->currentRow() + 1, 3);
+}
+
+// The edit in progress is ended first: a refused text is put back and the run draws that.
+TEST_F(Run, AnEditInProgressIsEndedBeforeTheRun) {
+    OpenNamedProject();
+    for (const char* typed : {"14,5", "99"}) {
+        SCOPED_TRACE(typed);
+        observations.clear();
+        dialogs_.log.clear();
+        TypeInto(1, typed);
+        form_->bCreateDrawings->click();  // without taking the focus from the editor
+        const bool refused = std::string(typed) == "99";
+        EXPECT_EQ(dialogs_.log.size(), refused ? 1u : 0u) << dialogs_.Texts();
+        ASSERT_EQ(observations.size(), 16u);
+        EXPECT_DOUBLE_EQ(observations[0].b1, 14.5);  // a refused text gives way to the one before it
+    }
 }
 
 TEST_F(Run, AnExceptionFromASheetStillCleansUp) {

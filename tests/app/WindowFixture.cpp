@@ -1,5 +1,6 @@
 #include "tests/app/WindowFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QImage>
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <fstream>
 #include <iterator>
@@ -23,6 +25,7 @@ namespace apptest {
 
 int ScriptedDialogs::Message(const MessageRequest& request) {
     messages.push_back(request);
+    log.push_back("message: " + request.text);
     const int buttons = request.flags & 0xF;
     if (buttons == MB_OK) return IDOK;
     if (answers.empty()) return buttons == MB_YESNO ? IDNO : IDCANCEL;
@@ -33,6 +36,7 @@ int ScriptedDialogs::Message(const MessageRequest& request) {
 
 bool ScriptedDialogs::FileDialog(const FileDialogRequest& request, std::string* fileName) {
     fileDialogs.push_back(request);
+    log.push_back("file dialog: " + request.title);
     if (files.empty()) return false;
     const std::string chosen = files.front();
     files.pop_front();
@@ -117,7 +121,7 @@ void WindowTest::SelectCell(int row, int col) {
     QCoreApplication::processEvents();
 }
 
-void WindowTest::TypeValue(int row, const std::string& text) {
+void WindowTest::TypeInto(int row, const std::string& text) {
     SelectCell(row);
     TValueListEditor* grid = form_->vleMainParameters;
     const QModelIndex cell = grid->model()->index(row - 1, 1);
@@ -129,9 +133,42 @@ void WindowTest::TypeValue(int row, const std::string& text) {
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(editor, Qt::Key_Delete);
     QTest::keyClicks(editor, QString::fromStdString(text));
-    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+void WindowTest::TypeValue(int row, const std::string& text) {
+    TypeInto(row, text);
+    Press(Qt::Key_Return);
     // The editor hands its text back from the event loop.
     QCoreApplication::processEvents();
+}
+
+void WindowTest::Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyClick(target != nullptr ? target : form_->vleMainParameters, key, modifiers);
+    QCoreApplication::processEvents();
+}
+
+bool WindowTest::WithRealDialog(const std::function<void()>& command, const std::function<void(QWidget*)>& answer) {
+    bool answered = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (answered || dialog == nullptr || !dialog->isVisible()) return;
+        answered = true;
+        answer(dialog);
+    });
+    // A test that asked the application to end (with no message loop running) leaves Qt
+    // refusing to run any loop, a dialog's too; running the main loop once clears that.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    SetDialogSeam(nullptr);
+    poll.start();
+    command();
+    poll.stop();
+    SetDialogSeam(&dialogs_);
+    QCoreApplication::processEvents();
+    return answered;
 }
 
 void WindowTest::PickValue(int row, const std::string& item) {

@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ public:
     std::vector<FileDialogRequest> fileDialogs;
     std::deque<int> answers;         // for boxes with a choice; empty: IDCANCEL (IDNO for Yes/No)
     std::deque<std::string> files;   // chosen names; empty queue or "": cancelled
+    // Every box and file dialog in the order shown: "message: " + text, "file dialog: " + title.
+    std::vector<std::string> log;
     // Texts of the messages, joined, for failure output.
     std::string Texts() const;
 };
@@ -51,8 +54,15 @@ protected:
     // Through the real widgets. Rows are numbered as the grid's events number them (row 0 = the
     // title row); column 1 is the value column.
     void SelectCell(int row, int col = 1);
-    // Selects the value cell, replaces its text by typing and leaves the edit with Enter.
+    // Selects the value cell and replaces its text by typing, without leaving the edit.
+    void TypeInto(int row, const std::string& text);
+    // The same, then leaves the edit with Enter.
     void TypeValue(int row, const std::string& text);
+    // A key pressed where the focus is (in the grid's editor while a cell is edited).
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Runs a command with the real dialogs instead of the scripted ones; `answer` gets the first
+    // dialog the command shows, reads it and closes it. False when no dialog was shown.
+    bool WithRealDialog(const std::function<void()>& command, const std::function<void(QWidget*)>& answer);
     // Picks an item from the pick list of an option row.
     void PickValue(int row, const std::string& item);
     void ClickButton();

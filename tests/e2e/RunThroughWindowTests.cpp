@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -163,6 +164,31 @@ TEST_F(RunThroughWindow, SavedProjectRunWritesEveryDrawingForBothClampShapes) {
     EXPECT_EQ(CountOf(inspect::LoadDxfFile(ProjectFolder() / "drw_3.dxf"), inspect::Kind::Arc), 4u);
     // Without the hole the pressing part's plan has only its four corner holes.
     EXPECT_EQ(CountOf(inspect::LoadDxfFile(ProjectFolder() / "drw_4.dxf"), inspect::Kind::Circle), 4u);
+}
+
+// A project file holding values the grid would refuse: the run stops at the first one with the
+// grid's message, selects its row, and opens no drawing.
+TEST_F(RunThroughWindow, AnOutOfRangeValueFromAFileOpensNoDrawing) {
+    struct Case {
+        const char* key;
+        const char* value;
+        int row;
+    };
+    for (const Case& c : {Case{"B1", "100", 1}, Case{"B13", "0", 13}, Case{"B8", "-200", 8}, Case{"B2", "1e300", 2}}) {
+        SCOPED_TRACE(c.key);
+        const fs::path file = folder_ / "Projects" / (std::string(c.key) + ".vlt");
+        std::ofstream(file, std::ios::binary) << "[Main Parameters]\n" << c.key << "=" << c.value << "\n";
+        dialogs_.files = {file.string()};
+        form_->mmOpenProject->trigger();
+        ASSERT_EQ(ProjectFileName, file.string());
+        RunDrawings();
+        ASSERT_EQ(dialogs_.messages.size(), 1u) << dialogs_.Texts();
+        EXPECT_EQ(dialogs_.messages[0].text, "Значение выходит за пределы допустимого диапазона!\n" +
+                                                 form_->vleMainParameters->Cell(0, c.row) + " : " + c.value);
+        EXPECT_EQ(form_->vleMainParameters->currentRow() + 1, c.row);
+        for (const auto& entry : fs::directory_iterator(folder_ / "Projects"))
+            EXPECT_NE(entry.path().filename().string().rfind("drw_", 0), 0u) << entry.path();
+    }
 }
 
 int main(int argc, char** argv) {
