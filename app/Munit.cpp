@@ -11,10 +11,12 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <array>
 #include <stdexcept>
 
 #include "app/JobTable.h"
 #include "app/data/DesignParams.h"
+#include "app/data/ParameterTable.h"
 #include "platform/ui/ComObj.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/IniFiles.h"
@@ -24,75 +26,25 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-// One row of the parameter grid: key text, start value (also the project file's default),
-// permitted range, picture and hint. Rows 3 and 4 take bounds from other rows; the options have
-// no range.
-struct ParameterRow {
-    const char* key;
-    const char* startValue;
-    double min;
-    double max;
-    const char* picture;
-    const char* hint;
-};
-
-constexpr int kRows = 20;
-constexpr int kNumberRows = 17;
+constexpr int kRows = kParameterRowCount;
+constexpr int kNumberRows = kNumberRowCount;
 constexpr int kShapeRow = 18;
 
-const ParameterRow kParameterRows[kRows] = {
-    {"[B1] Диаметр ножки", "12", 12, 16, "b1.bmp", " Диаметр ножки крепления \n Min: 12, Max: 16"},
-    {"[B2] Максимально допустимое раздвижение ножек разных баз", "200", 200, 300, "b2.bmp",
-     " Максимально допустимое раздвижение ножек \n разных баз \n Min: 200, Max: 300"},
-    {"[B3] Минимально допустимое раздвижене ножек разных баз", "200", 200, 0, "b3.bmp",
-     " Минимально допустимое раздвижение ножек \n разных баз \n Min: 200, Max: [B2]"},
-    {"[B4] Текущее расстояние между ножками разных баз", "200", 0, 0, "b4.bmp",
-     " Текущее расстояние между ножками разных баз \n Min: [B3], Max: [B2]"},
-    {"[B5] Расстояние между ножками одной базы", "120", 120, 180, "b5.bmp",
-     " Расстояние между ножками одной базы \n Min: 120, Max: 180"},
-    {"[B6] Диаметр боковых направляющих стержней", "12", 12, 16, "b6.bmp",
-     " Диаметр боковых направляющих стержней \n Min: 12, Max: 16"},
-    {"[B7] Диамет центрального направляющего стержня", "12", 12, 16, "b7.bmp",
-     " Диаметр центрального направляющего стержня \n Min: 12, Max: 16"},
-    {"[B8] Ширина зажима", "200", 200, 240, "b8.bmp", " Ширина зажима \n Min: 200, Max: 240"},
-    {"[B9] Диаметр маховиков зажима", "26", 26, 32, "b9.bmp", " Диаметр маховиков зажима \n Min: 26, Max: 32"},
-    {"[B10] Высота маховиков зажима", "16", 16, 20, "b10.bmp", " Высота маховиков зажима \n Min: 16, Max: 20"},
-    {"[B11] Диаметр центрального отверстия в зажиме", "10", 10, 16, "b11.bmp",
-     " Диаметр центрального отверстия в зажиме \n Min: 10, Max: 16"},
-    {"[B12] Высота ножки", "60", 60, 80, "b12.bmp", " Высота ножки \n Min: 60, Max: 80"},
-    {"[B13] Толщина планок зажима", "4", 4, 6, "b13.bmp", " Толщина планок зажима \n Min: 4, Max: 6"},
-    {"[B14] Расстояние между внутренними кромками зажима", "18", 18, 24, "b14.bmp",
-     " Расстояние между внутренними кромками \n планок зажима \n Min: 18, Max: 24"},
-    {"[B15] Диаметр маховика на центральном направляющем стержне", "48", 48, 64, "b15.bmp",
-     " Диаметр маховика на центральном \n направляющем стержне \n Min: 48, Max: 64"},
-    {"[B16] Высота маховика на центральном направляющем стержне", "20", 20, 26, "b16.bmp",
-     " Высота маховика на центральном \n направляющем стержне \n Min: 20, Max: 26"},
-    {"[B17] Ширина базы закрепления зажима", "60", 60, 80, "b17.bmp",
-     " Ширина базы закрепления зажима \n Min: 60, Max: 80"},
-    {"[V1] Форма зажима", "Треугольная", 0, 0, "v1_triangle.bmp", " Форма зажима"},
-    {"[V2] Рассчитвать отверстие в прижимной части зажима", "Да", 0, 0, "v3.bmp",
-     " Рассчитывать отверстие в прижимной части зажима"},
-    {"[V3] Рассчитывать скосы в базах ножек", "Да", 0, 0, "v2.bmp", " Рассчитывать скосы в базах ножек"},
-};
-
-// Keys of the project file, row by row.
-const char* const kProjectKeys[kRows] = {"B1",  "B2",  "B3",  "B4",  "B5",  "B6",  "B7",
-                                         "B8",  "B9",  "B10", "B11", "B12", "B13", "B14",
-                                         "B15", "B16", "B17", "V1",  "V2",  "V3"};
+// The project file's keys, row by row, as the table gives them.
+const std::array<const char*, kRows> kProjectKeys = [] {
+    std::array<const char*, kRows> keys{};
+    for (int i = 0; i < kRows; ++i) keys[i] = kParameterRows[i].projectKey;
+    return keys;
+}();
 const char* const kProjectSection = "Main Parameters";
 
-const char* const kTriangular = "Треугольная";
-const char* const kSquare = "Квадратная";
-const char* const kYes = "Да";
-const char* const kNo = "Нет";
+// Row 18's first option: the triangular clamp.
+bool IsTriangular(const std::string& shape) { return shape == kParameterRows[kShapeRow - 1].options[0]; }
 
 const char* const kSaveQuestion = "Текущий файл проекта не был сохранен.\nСохранить?";
 const char* const kRunSaveQuestion = "Для продолжения необходимо сохранить текущий файл проекта.\nСохранить?";
 const char* const kSaveCaption = "Запрос на сохранение";
 const char* const kProjectFilter = "Program Project|*.vlt|All Files|*.*";
-
-double* const kParameterGlobals[kNumberRows] = {&B1,  &B2,  &B3,  &B4,  &B5,  &B6,  &B7,  &B8, &B9,
-                                                &B10, &B11, &B12, &B13, &B14, &B15, &B16, &B17};
 
 // The picture loader's error.
 class EInvalidGraphic : public std::runtime_error {
@@ -249,12 +201,12 @@ void TfrmMain::FormCreate(QObject*) {
 
     FModified = false;
 
-    const char* const pickLists[3][2] = {{kTriangular, kSquare}, {kYes, kNo}, {kYes, kNo}};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kOptionRowCount; ++i) {
+        const ParameterRow& row = kParameterRows[kNumberRows + i];
         TValueListEditor::TItemProp& props = vleMainParameters->ItemProps(kNumberRows + i);
         props.pickList = true;
         props.readOnly = true;
-        props.pickItems = {pickLists[i][0], pickLists[i][1]};
+        props.pickItems = {row.options[0], row.options[1]};
     }
 
     TemplatesDir = ProgramDir() + "/templates/";
@@ -283,7 +235,7 @@ void TfrmMain::vleMainParametersSelectCell(QObject*, int ACol, int ARow, bool& C
     const ParameterRow& row = kParameterRows[ARow - 1];
     stParametersHint->setText(Q(row.hint));
     if (ARow == kShapeRow)
-        ShowHintPicture(vleMainParameters->Cell(1, kShapeRow) == kTriangular ? "v1_triangle.bmp" : "v1_rectangle.bmp");
+        ShowHintPicture(IsTriangular(vleMainParameters->Cell(1, kShapeRow)) ? "v1_triangle.bmp" : "v1_rectangle.bmp");
     else
         ShowHintPicture(row.picture);
 }
@@ -304,14 +256,10 @@ std::string TfrmMain::ValueRefusal(int ARow, const std::string& KeyName, const s
     } catch (const EConvertError&) {
         return "Значение не является числом!\n" + KeyName + " : " + KeyValue;
     }
-    // Rows 3 and 4 take their bounds from the texts now standing in rows 2 and 3.
-    double low = kParameterRows[ARow - 1].min;
-    double high = kParameterRows[ARow - 1].max;
-    if (ARow == 3) high = StrToFloat(vleMainParameters->Cell(1, 2));
-    if (ARow == 4) {
-        low = StrToFloat(vleMainParameters->Cell(1, 3));
-        high = StrToFloat(vleMainParameters->Cell(1, 2));
-    }
+    // A bound taken from another row is the text now standing in that row.
+    const ParameterRow& row = kParameterRows[ARow - 1];
+    const double low = row.minRow != 0 ? StrToFloat(vleMainParameters->Cell(1, row.minRow)) : row.min;
+    const double high = row.maxRow != 0 ? StrToFloat(vleMainParameters->Cell(1, row.maxRow)) : row.max;
     if (value < low || value > high) return "Значение выходит за пределы допустимого диапазона!\n" + KeyName + " : " + KeyValue;
     return std::string();
 }
@@ -336,7 +284,7 @@ void TfrmMain::vleMainParametersEnter(QObject*) {
 
 void TfrmMain::vleMainParametersSetEditText(QObject*, int ACol, int ARow, const std::string& Value) {
     FModified = true;
-    if (ACol == 1 && ARow == kShapeRow) ShowHintPicture(Value == kTriangular ? "v1_triangle.bmp" : "v1_rectangle.bmp");
+    if (ACol == 1 && ARow == kShapeRow) ShowHintPicture(IsTriangular(Value) ? "v1_triangle.bmp" : "v1_rectangle.bmp");
 }
 
 void TfrmMain::ShowHintPicture(const std::string& fileName) {
@@ -441,10 +389,11 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 // ---------------------------------------------------------------------------------------------
 
 void TfrmMain::BuildJobList() {
-    for (int row = 1; row <= kNumberRows; ++row) *kParameterGlobals[row - 1] = StrToFloat(vleMainParameters->Cell(1, row));
-    V1 = vleMainParameters->Cell(1, 18) == kTriangular ? 1.0 : 0.0;
-    V2 = vleMainParameters->Cell(1, 19) == kYes ? 1.0 : 0.0;
-    V3 = vleMainParameters->Cell(1, 20) == kYes ? 1.0 : 0.0;
+    for (int row = 1; row <= kNumberRows; ++row)
+        *kParameterRows[row - 1].global = StrToFloat(vleMainParameters->Cell(1, row));
+    // An option is 1.0 at the first text of its pick list, 0.0 at any other.
+    for (int row = kNumberRows + 1; row <= kRows; ++row)
+        *kParameterRows[row - 1].global = vleMainParameters->Cell(1, row) == kParameterRows[row - 1].options[0] ? 1.0 : 0.0;
     for (TDrawProc proc : JobTable()) {
         auto* job = new _tag_DRAWINGPARAMS;
         job->drawProc = proc;

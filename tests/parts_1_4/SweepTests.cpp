@@ -87,8 +87,7 @@ TEST(Sheets1To4Sweep, UpperBoundsStayInsideTheirSheets) {
         SCOPED_TRACE(v1 == 1.0 ? "triangular" : "square");
         testsupport::DrawingSession session(v1 == 1.0 ? "parts_1_4_upper_triangular" : "parts_1_4_upper_square");
         testsupport::ParameterSet upper = testsupport::DefaultParameters();
-        const double maxima[17] = {16, 300, 300, 300, 180, 16, 16, 240, 32, 20, 16, 80, 6, 24, 64, 26, 80};
-        for (int i = 0; i < 17; ++i) upper.b[i] = maxima[i];
+        for (int row = 1; row <= kNumberRowCount; ++row) upper.b[row - 1] = testsupport::HighestValue(row);
         upper.v[0] = v1;
         testsupport::ApplyParameters(upper);
         for (TDrawProc sheet : kSheets) {

@@ -98,8 +98,7 @@ TEST(FramePartsSweep, EverySheetAndViewIsSoundOverThePermittedRanges) {
 TEST(FramePartsSweep, UpperBoundsStayInsideTheirSheets) {
     testsupport::DrawingSession session("parts_5_10_upper_bounds");
     testsupport::ParameterSet upper = testsupport::DefaultParameters();
-    const double maxima[17] = {16, 300, 300, 300, 180, 16, 16, 240, 32, 20, 16, 80, 6, 24, 64, 26, 80};
-    for (int i = 0; i < 17; ++i) upper.b[i] = maxima[i];
+    for (int row = 1; row <= kNumberRowCount; ++row) upper.b[row - 1] = testsupport::HighestValue(row);
     testsupport::ApplyParameters(upper);
     for (const Sheet& sheet : kSheets) {
         _tag_DRAWINGPARAMS* job = session.RunJob(sheet.proc);

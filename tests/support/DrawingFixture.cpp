@@ -3,7 +3,6 @@
 #include <random>
 
 #include "server/Inspect.h"
-#include "server/Server.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -11,34 +10,30 @@ namespace fs = std::filesystem;
 namespace testsupport {
 
 namespace {
-double* const kB[17] = {&B1, &B2, &B3, &B4, &B5, &B6, &B7, &B8, &B9, &B10, &B11, &B12, &B13, &B14, &B15, &B16, &B17};
-double* const kV[3] = {&V1, &V2, &V3};
-// Start values and permitted ranges of rows 1 to 17 (rows 3 and 4 are bounded by rows 2 and 3).
-constexpr double kStart[17] = {12, 200, 200, 200, 120, 12, 12, 200, 26, 16, 10, 60, 4, 18, 48, 20, 60};
-constexpr double kMin[17] = {12, 200, 200, 200, 120, 12, 12, 200, 26, 16, 10, 60, 4, 18, 48, 20, 60};
-constexpr double kMax[17] = {16, 300, 300, 300, 180, 16, 16, 240, 32, 20, 16, 80, 6, 24, 64, 26, 80};
 
-// Keeps 200 <= B3 <= B4 <= B2 by lifting B2 and B4 where a bound moved B3 above them.
+const ParameterRow& Row(int row) { return kParameterRows[row - 1]; }
+
+// Keeps the rows that bound each other in order: a row below its lower-bound row is lifted to
+// it, and an upper-bound row below the row it bounds is lifted to that row.
 void KeepSpreadOrder(ParameterSet& s) {
-    if (s.b[2] > s.b[1]) s.b[1] = s.b[2];
-    if (s.b[3] < s.b[2]) s.b[3] = s.b[2];
-    if (s.b[3] > s.b[1]) s.b[1] = s.b[3];
+    for (int row = 1; row <= kNumberRowCount; ++row) {
+        double& value = s.b[row - 1];
+        if (Row(row).minRow != 0 && value < s.b[Row(row).minRow - 1]) value = s.b[Row(row).minRow - 1];
+        if (Row(row).maxRow != 0 && value > s.b[Row(row).maxRow - 1]) s.b[Row(row).maxRow - 1] = value;
+    }
 }
+
 }  // namespace
 
-ParameterSet DefaultParameters() {
-    ParameterSet s{};
-    for (int i = 0; i < 17; ++i) s.b[i] = kStart[i];
-    s.v[0] = s.v[1] = s.v[2] = 1.0;
-    return s;
-}
+ParameterSet DefaultParameters() { return StartParameterValues(); }
 
-void ApplyParameters(const ParameterSet& set) {
-    for (int i = 0; i < 17; ++i) *kB[i] = set.b[i];
-    for (int i = 0; i < 3; ++i) *kV[i] = set.v[i];
-}
+void ApplyParameters(const ParameterSet& set) { ApplyParameterValues(set); }
 
 void SetDefaultParameters() { ApplyParameters(DefaultParameters()); }
+
+double LowestValue(int row) { return Row(row).minRow != 0 ? LowestValue(Row(row).minRow) : Row(row).min; }
+
+double HighestValue(int row) { return Row(row).maxRow != 0 ? HighestValue(Row(row).maxRow) : Row(row).max; }
 
 std::vector<ParameterSet> SweepParameters(int randomCount) {
     std::vector<ParameterSet> sets;
@@ -48,19 +43,19 @@ std::vector<ParameterSet> SweepParameters(int randomCount) {
         s.v[1] = (options & 2) ? 0.0 : 1.0;
         s.v[2] = (options & 4) ? 0.0 : 1.0;
         sets.push_back(s);
-        for (int row = 0; row < 17; ++row) {
-            for (double bound : {kMin[row], kMax[row]}) {
+        for (int row = 1; row <= kNumberRowCount; ++row) {
+            for (double bound : {LowestValue(row), HighestValue(row)}) {
                 ParameterSet b = s;
-                b.b[row] = bound;
+                b.b[row - 1] = bound;
                 KeepSpreadOrder(b);
                 sets.push_back(b);
             }
         }
         // All at the upper bounds, and all at the lower bounds.
         ParameterSet hi = s, lo = s;
-        for (int row = 0; row < 17; ++row) {
-            hi.b[row] = kMax[row];
-            lo.b[row] = kMin[row];
+        for (int row = 1; row <= kNumberRowCount; ++row) {
+            hi.b[row - 1] = HighestValue(row);
+            lo.b[row - 1] = LowestValue(row);
         }
         sets.push_back(hi);
         sets.push_back(lo);
@@ -68,10 +63,15 @@ std::vector<ParameterSet> SweepParameters(int randomCount) {
     std::mt19937 rng(20261221);
     for (int n = 0; n < randomCount; ++n) {
         ParameterSet s{};
-        for (int row = 0; row < 17; ++row)
-            s.b[row] = std::uniform_real_distribution<double>(kMin[row], kMax[row])(rng);
-        s.b[2] = std::uniform_real_distribution<double>(200.0, s.b[1])(rng);
-        s.b[3] = std::uniform_real_distribution<double>(s.b[2], s.b[1])(rng);
+        for (int row = 1; row <= kNumberRowCount; ++row)
+            s.b[row - 1] = std::uniform_real_distribution<double>(LowestValue(row), HighestValue(row))(rng);
+        // A row bounded by others is drawn again between the values they were given.
+        for (int row = 1; row <= kNumberRowCount; ++row) {
+            if (Row(row).minRow == 0 && Row(row).maxRow == 0) continue;
+            const double low = Row(row).minRow != 0 ? s.b[Row(row).minRow - 1] : Row(row).min;
+            const double high = Row(row).maxRow != 0 ? s.b[Row(row).maxRow - 1] : Row(row).max;
+            s.b[row - 1] = std::uniform_real_distribution<double>(low, high)(rng);
+        }
         for (double& v : s.v) v = (rng() & 1) ? 1.0 : 0.0;
         sets.push_back(s);
     }
@@ -93,34 +93,12 @@ DrawingSession::DrawingSession(const std::string& name) : folder_(FreshOutputDir
     inspect::KeepForInspection(true);
     previousSeam_ = CurrentDialogSeam();
     SetDialogSeam(&dialogs_);
-    CoInitialize(nullptr);
-    RegisterDrawingServer();
-    CLSID clsid;
-    if (SUCCEEDED(CLSIDFromProgID(AcadProgId, &clsid))) {
-        void* pv = nullptr;
-        if (SUCCEEDED(CoCreateInstance(clsid, nullptr, CLSCTX_SERVER, IID_IAcadApplication, &pv)))
-            AcadApp = IAcadApplicationPtr::Attach(static_cast<IAcadApplication*>(pv));
-    }
-    if (AcadApp) AcadApp->GetAcadState(&AcadState);
-    TemplatesDir = (SourceDir() / "templates").string() + "/";
-    ProjectFileName = (folder_ / "project.vlt").string();
+    run_.emplace(SourceDir() / "templates", folder_ / "project.vlt");
     SetDefaultParameters();
-    SetErrorInfo(0, nullptr);
 }
 
 DrawingSession::~DrawingSession() {
-    DrawingJobs.clear();
-    for (auto* job : ownedJobs_) delete job;
-    if (AcadApp) {
-        IAcadDocumentsPtr docs;
-        if (SUCCEEDED(AcadApp->get_Documents(&docs)) && docs) docs->Close();
-    }
-    AcadState.Reset();
-    AcadApp.Reset();
-    ProjectFileName.clear();
-    TemplatesDir.clear();
-    SetErrorInfo(0, nullptr);
-    CoUninitialize();
+    run_.reset();
     SetDialogSeam(previousSeam_);
 }
 
@@ -130,13 +108,6 @@ std::string DrawingSession::MessagesText() const {
     return all;
 }
 
-_tag_DRAWINGPARAMS* DrawingSession::RunJob(TDrawProc proc) {
-    auto* job = new _tag_DRAWINGPARAMS();
-    job->drawProc = proc;
-    ownedJobs_.push_back(job);
-    DrawingJobs.push_back(job);
-    proc(job);
-    return job;
-}
+_tag_DRAWINGPARAMS* DrawingSession::RunJob(TDrawProc proc) { return run_->RunJob(proc); }
 
 }  // namespace testsupport

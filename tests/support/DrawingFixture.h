@@ -5,10 +5,13 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/data/DesignParams.h"
+#include "app/data/ParameterTable.h"
+#include "app/run/HeadlessRun.h"
 #include "platform/ui/Dialogs.h"
 
 namespace testsupport {
@@ -17,15 +20,17 @@ namespace testsupport {
 void SetDefaultParameters();
 
 // One parameter set: B1..B17 then V1..V3.
-struct ParameterSet {
-    double b[17];
-    double v[3];
-};
+using ParameterSet = ParameterValues;
 void ApplyParameters(const ParameterSet& set);
 ParameterSet DefaultParameters();
-// Every bound of rows 1 to 17 at its minimum and maximum (the others at their start values,
-// keeping B3 <= B4 <= B2), both clamp shapes and both states of V2 and V3, plus `randomCount`
-// random points inside the ranges (fixed seed) respecting the bounds between B2, B3 and B4.
+// The smallest and the largest value grid row `row` (1 to 17) can ever be given: a bound taken
+// from another row is that row's own smallest or largest value.
+double LowestValue(int row);
+double HighestValue(int row);
+// Every bound of rows 1 to 17 at its lowest and highest value (the others at their start
+// values, the rows that bound each other kept in order: B3 <= B4 <= B2), both clamp shapes and
+// both states of V2 and V3, plus `randomCount` random points inside the ranges (fixed seed)
+// respecting the bounds between the rows.
 std::vector<ParameterSet> SweepParameters(int randomCount);
 
 // Records every message box and answers it with `answer` (IDOK by default).
@@ -63,7 +68,7 @@ private:
     std::filesystem::path folder_;
     RecordingDialogs dialogs_;
     DialogSeam* previousSeam_ = nullptr;
-    std::vector<_tag_DRAWINGPARAMS*> ownedJobs_;
+    std::optional<HeadlessRun> run_;
 };
 
 }  // namespace testsupport

@@ -2,19 +2,11 @@
 
 #include <stdexcept>
 
-#include "app/JobTable.h"
-#include "server/Server.h"
-
 namespace fs = std::filesystem;
 
 namespace pictures {
 
-namespace {
-double* const kB[17] = {&B1, &B2, &B3, &B4, &B5, &B6, &B7, &B8, &B9, &B10, &B11, &B12, &B13, &B14, &B15, &B16, &B17};
-double* const kV[3] = {&V1, &V2, &V3};
-}  // namespace
-
-Parameters DefaultParameters() { return Parameters{}; }
+Parameters DefaultParameters() { return StartParameterValues(); }
 
 int MessageLog::Message(const MessageRequest& request) {
     messages.push_back(request.text);
@@ -30,43 +22,19 @@ DrawingRun::DrawingRun(const fs::path& folder, const Parameters& parameters) : f
     inspect::KeepForInspection(true);
     previousSeam_ = CurrentDialogSeam();
     SetDialogSeam(&log_);
-    CoInitialize(nullptr);
-    RegisterDrawingServer();
-    CLSID clsid;
-    void* app = nullptr;
-    if (FAILED(CLSIDFromProgID(AcadProgId, &clsid)) ||
-        FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_SERVER, IID_IAcadApplication, &app)))
+    run_.emplace(fs::path(VELTOR_SOURCE_DIR) / "templates", folder_ / "pictures.vlt");
+    if (!run_->Connected()) {
+        run_.reset();
+        SetDialogSeam(previousSeam_);
+        inspect::KeepForInspection(keptBefore_);
         throw std::runtime_error("the drawing server cannot be started");
-    AcadApp = IAcadApplicationPtr::Attach(static_cast<IAcadApplication*>(app));
-    AcadApp->GetAcadState(&AcadState);
-    TemplatesDir = (fs::path(VELTOR_SOURCE_DIR) / "templates").string() + "/";
-    ProjectFileName = (folder_ / "pictures.vlt").string();
-    for (int i = 0; i < 17; ++i) *kB[i] = parameters.b[i];
-    for (int i = 0; i < 3; ++i) *kV[i] = parameters.v[i];
-    // As the program's run does: every job is created, listed, and then run in turn.
-    for (TDrawProc proc : SheetProcedureTable()) {
-        auto* job = new _tag_DRAWINGPARAMS();
-        job->drawProc = proc;
-        jobs_.push_back(job);
-        DrawingJobs.push_back(job);
     }
-    for (_tag_DRAWINGPARAMS* job : jobs_) job->drawProc(job);
+    ApplyParameterValues(parameters);
+    run_->RunJobTable();
 }
 
 DrawingRun::~DrawingRun() {
-    DrawingJobs.clear();
-    for (auto* job : jobs_) delete job;
-    if (AcadApp) {
-        IAcadDocumentsPtr documents;
-        if (SUCCEEDED(AcadApp->get_Documents(&documents)) && documents) documents->Close();
-        AcadApp->Quit();
-    }
-    AcadState.Reset();
-    AcadApp.Reset();
-    ProjectFileName.clear();
-    TemplatesDir.clear();
-    SetErrorInfo(0, nullptr);
-    CoUninitialize();
+    run_.reset();
     SetDialogSeam(previousSeam_);
     inspect::ResetApplication();
     inspect::KeepForInspection(keptBefore_);
@@ -83,7 +51,7 @@ inspect::DocumentInfo DrawingRun::Sheet(const std::string& fileName) const {
 }
 
 _tag_DRAWINGPARAMS* DrawingRun::Job(int type) const {
-    for (_tag_DRAWINGPARAMS* job : jobs_)
+    for (_tag_DRAWINGPARAMS* job : run_->Jobs())
         if (job->type == type) return job;
     throw std::runtime_error("the run has no job of sheet " + std::to_string(type));
 }

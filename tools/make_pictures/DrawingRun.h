@@ -10,16 +10,15 @@
 
 #include "acad/AutoCAD_TLB.h"
 #include "app/data/DesignParams.h"
+#include "app/data/ParameterTable.h"
+#include "app/run/HeadlessRun.h"
 #include "platform/ui/Dialogs.h"
 #include "server/Inspect.h"
 
 namespace pictures {
 
 // B1..B17 and V1..V3.
-struct Parameters {
-    double b[17] = {12, 200, 200, 200, 120, 12, 12, 200, 26, 16, 10, 60, 4, 18, 48, 20, 60};
-    double v[3] = {1.0, 1.0, 1.0};
-};
+using Parameters = ParameterValues;
 // The start values of a new project: triangular clamp, hole and bevels drawn.
 Parameters DefaultParameters();
 
@@ -64,7 +63,7 @@ private:
     MessageLog log_;
     DialogSeam* previousSeam_ = nullptr;
     bool keptBefore_ = false;
-    std::vector<_tag_DRAWINGPARAMS*> jobs_;
+    std::optional<HeadlessRun> run_;
 };
 
 }  // namespace pictures
