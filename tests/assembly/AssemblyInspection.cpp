@@ -40,8 +40,8 @@ int FindPolyline(const std::vector<EntityInfo>& entities, const std::vector<Pt>&
         if (e.kind != Kind::Polyline || e.polyline.vertices.size() != vertices.size()) continue;
         bool same = true;
         for (std::size_t k = 0; k < vertices.size() && same; ++k)
-            same = std::abs(e.polyline.vertices[k].x - vertices[k].x) <= tolerance &&
-                   std::abs(e.polyline.vertices[k].y - vertices[k].y) <= tolerance;
+            same = std::abs(e.polyline.vertices[k].p.x - vertices[k].x) <= tolerance &&
+                   std::abs(e.polyline.vertices[k].p.y - vertices[k].y) <= tolerance;
         if (same) return static_cast<int>(i);
     }
     return -1;

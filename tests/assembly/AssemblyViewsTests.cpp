@@ -202,9 +202,9 @@ TEST(AssemblySections, SectionAACutsTheClampBaseFixingBaseStopsBracketAndScrews)
         // Each wall's arc joins its outline's ends: the hatch's one loop is closed.
         for (std::size_t wall : {stop, stop + 3}) {
             ExpectPoint(e[wall].arc.startPoint,
-                        {e[wall + 1].polyline.vertices[wall == stop ? 0 : 4].x, e[wall + 1].polyline.vertices[wall == stop ? 0 : 4].y});
+                        {e[wall + 1].polyline.vertices[wall == stop ? 0 : 4].p.x, e[wall + 1].polyline.vertices[wall == stop ? 0 : 4].p.y});
             ExpectPoint(e[wall].arc.endPoint,
-                        {e[wall + 1].polyline.vertices[wall == stop ? 4 : 0].x, e[wall + 1].polyline.vertices[wall == stop ? 4 : 0].y});
+                        {e[wall + 1].polyline.vertices[wall == stop ? 4 : 0].p.x, e[wall + 1].polyline.vertices[wall == stop ? 4 : 0].p.y});
             ExpectAssemblyHatch(e[wall + 2], kPi / 2);
         }
         // The lower half (the end angle 2π is the angle 0).

@@ -248,7 +248,7 @@ bool HasChordRun(const inspect::Loop& loop) {
     for (std::size_t i = 0; i < v.size(); ++i) {
         const auto& a = v[i];
         const auto& b = v[(i + 1) % v.size()];
-        const bool shortChord = a.bulge == 0.0 && std::hypot(b.x - a.x, b.y - a.y) < 0.5;
+        const bool shortChord = a.bulge == 0.0 && std::hypot(b.p.x - a.p.x, b.p.y - a.p.y) < 0.5;
         run = shortChord ? run + 1 : 0;
         if (run >= 3) return true;
     }
@@ -319,8 +319,8 @@ TEST(TopViewRegions, EachRegionShowsWhatLiesInFrontOfNothingElse) {
                 const auto& b = written.region.loops[k].vertices;
                 ASSERT_EQ(a.size(), b.size());
                 for (std::size_t i = 0; i < a.size(); ++i) {
-                    EXPECT_NEAR(a[i].x, b[i].x, 1e-9);
-                    EXPECT_NEAR(a[i].y, b[i].y, 1e-9);
+                    EXPECT_NEAR(a[i].p.x, b[i].p.x, 1e-9);
+                    EXPECT_NEAR(a[i].p.y, b[i].p.y, 1e-9);
                     EXPECT_NEAR(a[i].bulge, b[i].bulge, 1e-9);
                 }
                 EXPECT_FALSE(HasChordRun(written.region.loops[k])) << testsupport::Describe(region);

@@ -59,7 +59,7 @@ TEST(SweepChecks, LongLoopsOfArcsAreJudgedAtTheMeetingTolerance) {
     for (const Case& c : cases) EXPECT_EQ(testsupport::LoopIsSimple(SlitRing(c.half, 200)), c.simple) << c.name;
     // A vertex of the outer arc pulled in across the inner one, and an arc bulged across it.
     std::vector<Vertex> pulled = SlitRing(1.0, 200);
-    pulled[100].x = 100 + (pulled[100].x - 100) * 0.85, pulled[100].y = 100 + (pulled[100].y - 100) * 0.85;
+    pulled[100].p.x = 100 + (pulled[100].p.x - 100) * 0.85, pulled[100].p.y = 100 + (pulled[100].p.y - 100) * 0.85;
     EXPECT_FALSE(testsupport::LoopIsSimple(pulled));
     std::vector<Vertex> bulged = SlitRing(1.0, 200);
     bulged[100].bulge = -0.3;  // this edge is 1.26 long: its arc dips 0.19 in

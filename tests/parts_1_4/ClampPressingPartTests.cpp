@@ -241,7 +241,7 @@ void ExpectRegion(const EntityInfo& region, double area, double minX, double max
     double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
     bool arcs = false;
     for (const auto& v : region.region.loops.front().vertices) {
-        x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+        x0 = std::min(x0, v.p.x), x1 = std::max(x1, v.p.x), y0 = std::min(y0, v.p.y), y1 = std::max(y1, v.p.y);
         arcs = arcs || v.bulge != 0.0;
     }
     EXPECT_TRUE(arcs) << "the corner arcs are kept as arcs";

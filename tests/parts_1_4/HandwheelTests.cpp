@@ -109,8 +109,8 @@ TEST(HandwheelView, DrawsTheSectionAtFullSizeAboutThePoint) {
     double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
     for (const auto& entity : OfKind(first, Kind::Polyline))
         for (const auto& v : entity.polyline.vertices) {
-            minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
-            minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+            minX = std::min(minX, v.p.x), maxX = std::max(maxX, v.p.x);
+            minY = std::min(minY, v.p.y), maxY = std::max(maxY, v.p.y);
         }
     EXPECT_EQ(minX, x);
     EXPECT_EQ(maxX, x + 20);
@@ -124,7 +124,7 @@ TEST(HandwheelView, DrawsTheSectionAtFullSizeAboutThePoint) {
     for (std::size_t i = 0; i < first.size(); ++i)
         if (first[i].kind == Kind::Polyline) {
             std::vector<Pt> vertices;
-            for (const auto& v : first[i].polyline.vertices) vertices.push_back({v.x, v.y});
+            for (const auto& v : first[i].polyline.vertices) vertices.push_back({v.p.x, v.p.y});
             ExpectPolyline(second[i], vertices, 0.0);
         }
 

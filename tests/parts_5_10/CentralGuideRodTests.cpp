@@ -38,10 +38,10 @@ Box BoundsOf(const inspect::RegionInfo& region) {
     Box b{1e300, 1e300, -1e300, -1e300};
     for (const auto& loop : region.loops)
         for (const auto& v : loop.vertices) {
-            b.minX = std::min(b.minX, v.x);
-            b.minY = std::min(b.minY, v.y);
-            b.maxX = std::max(b.maxX, v.x);
-            b.maxY = std::max(b.maxY, v.y);
+            b.minX = std::min(b.minX, v.p.x);
+            b.minY = std::min(b.minY, v.p.y);
+            b.maxX = std::max(b.maxX, v.p.x);
+            b.maxY = std::max(b.maxY, v.p.y);
         }
     return b;
 }
@@ -130,8 +130,8 @@ TEST(CentralGuideRodView, DrawsTheSheetsEntitiesAtTheGivenPoint) {
     }
     // Outline from x0 to x0 + 234, axis 5 beyond both ends, neck from x0 + 105 to x0 + 115.
     ExpectPolyline(a[15], {{495, 300}, {739, 300}});
-    EXPECT_DOUBLE_EQ(a[0].polyline.vertices[3].x, 605);
-    EXPECT_DOUBLE_EQ(a[0].polyline.vertices[5].x, 615);
+    EXPECT_DOUBLE_EQ(a[0].polyline.vertices[3].p.x, 605);
+    EXPECT_DOUBLE_EQ(a[0].polyline.vertices[5].p.x, 615);
     EXPECT_EQ(DrawingJobs.size(), 1u);
 }
 

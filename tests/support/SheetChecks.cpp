@@ -93,17 +93,17 @@ double CcwSweep(double start, double end) {
 
 // The vertices of a path, without the repeated first vertex of a closed outline.
 std::vector<Vertex> OpenLoop(std::vector<Vertex> v) {
-    if (v.size() > 1 && v.front().x == v.back().x && v.front().y == v.back().y) v.pop_back();
+    if (v.size() > 1 && v.front().p.x == v.back().p.x && v.front().p.y == v.back().p.y) v.pop_back();
     return v;
 }
 
 void AddPathExtent(Extent& e, const std::vector<Vertex>& v, bool closed) {
     for (std::size_t i = 0; i < v.size(); ++i) {
-        e.Add(v[i].x, v[i].y);
+        e.Add(v[i].p.x, v[i].p.y);
         const bool last = i + 1 == v.size();
         if (v[i].bulge == 0.0 || (last && !closed)) continue;
         const Vertex& next = last ? v.front() : v[i + 1];
-        BulgeArc arc = ArcOfBulge({v[i].x, v[i].y}, {next.x, next.y}, v[i].bulge);
+        BulgeArc arc = ArcOfBulge({v[i].p.x, v[i].p.y}, {next.p.x, next.p.y}, v[i].bulge);
         double start = arc.start, sweep = arc.sweep;
         if (sweep < 0) {
             start += sweep;
@@ -139,10 +139,10 @@ void AddTurnedRectangle(Extent& e, Point topLeft, double width, double height, d
 std::vector<Point> ChordPoints(const std::vector<Vertex>& v) {
     std::vector<Point> points;
     for (std::size_t i = 0; i < v.size(); ++i) {
-        points.push_back({v[i].x, v[i].y});
+        points.push_back({v[i].p.x, v[i].p.y});
         if (v[i].bulge == 0.0) continue;
         const Vertex& next = v[(i + 1) % v.size()];
-        const BulgeArc arc = ArcOfBulge({v[i].x, v[i].y}, {next.x, next.y}, v[i].bulge);
+        const BulgeArc arc = ArcOfBulge({v[i].p.x, v[i].p.y}, {next.p.x, next.p.y}, v[i].bulge);
         const int pieces = std::max(2, static_cast<int>(std::ceil(std::abs(arc.sweep) / kChordAngle)));
         for (int k = 1; k < pieces; ++k) {
             const double a = arc.start + arc.sweep * k / pieces;
@@ -182,7 +182,7 @@ bool Finite(Point p) { return Finite(p.x) && Finite(p.y); }
 
 bool AllFinite(const EntityInfo& e) {
     auto path = [](const std::vector<Vertex>& v) {
-        return std::all_of(v.begin(), v.end(), [](const Vertex& p) { return Finite(p.x) && Finite(p.y) && Finite(p.bulge); });
+        return std::all_of(v.begin(), v.end(), [](const Vertex& p) { return Finite(p.p.x) && Finite(p.p.y) && Finite(p.bulge); });
     };
     auto loops = [&](const std::vector<inspect::Loop>& ls) {
         return std::all_of(ls.begin(), ls.end(), [&](const inspect::Loop& l) { return path(l.vertices); });
@@ -378,7 +378,7 @@ std::vector<std::string> SelfCrossingOutlines(const std::vector<EntityInfo>& ent
         if (!AllFinite(e)) continue;  // reported by NonFiniteValues
         if (e.kind == Kind::Polyline) {
             const auto& v = e.polyline.vertices;
-            const bool closed = v.size() >= 4 && v.front().x == v.back().x && v.front().y == v.back().y;
+            const bool closed = v.size() >= 4 && v.front().p.x == v.back().p.x && v.front().p.y == v.back().p.y;
             if (closed && !LoopIsSimple(v)) faults.push_back(Describe(e) + ": the closed outline crosses itself");
         } else if (e.kind == Kind::Region) {
             for (std::size_t i = 0; i < e.region.loops.size(); ++i)
