@@ -48,14 +48,8 @@ int FindPolyline(const std::vector<EntityInfo>& entities, const std::vector<Pt>&
 }
 
 testsupport::Box ExtentOfRange(const std::vector<EntityInfo>& entities, std::size_t from, std::size_t count) {
-    testsupport::Box box{1e300, 1e300, -1e300, -1e300};
-    for (std::size_t i = from; i < from + count && i < entities.size(); ++i) {
-        const testsupport::Box b = testsupport::ExtentOf(entities[i]);
-        box.minX = std::min(box.minX, b.minX);
-        box.minY = std::min(box.minY, b.minY);
-        box.maxX = std::max(box.maxX, b.maxX);
-        box.maxY = std::max(box.maxY, b.maxY);
-    }
+    testsupport::Box box;
+    for (std::size_t i = from; i < from + count && i < entities.size(); ++i) box.Add(testsupport::ExtentOf(entities[i]));
     return box;
 }
 

@@ -163,7 +163,7 @@ struct Visible {
     int pieces = 0;
     int holes = 0;
     double area = 0;
-    testsupport::Box box{1e300, 1e300, -1e300, -1e300};
+    testsupport::Box box;
 };
 
 // What is seen of plan n: the plan less every plan in front of it.
@@ -179,12 +179,7 @@ Visible VisibleOf(const std::vector<cl::Paths>& plans, int n) {
         (node->IsHole() ? v.holes : v.pieces) += 1;
         v.area += area;
         if (node->IsHole()) continue;
-        for (const auto& q : node->Contour) {
-            v.box.minX = std::min(v.box.minX, q.X / kGrid);
-            v.box.minY = std::min(v.box.minY, q.Y / kGrid);
-            v.box.maxX = std::max(v.box.maxX, q.X / kGrid);
-            v.box.maxY = std::max(v.box.maxY, q.Y / kGrid);
-        }
+        for (const auto& q : node->Contour) v.box.Add(geo::Vec2{q.X / kGrid, q.Y / kGrid});
     }
     return v;
 }

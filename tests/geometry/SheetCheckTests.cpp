@@ -70,13 +70,13 @@ TEST(SweepChecks, LongLoopsOfArcsAreJudgedAtTheMeetingTolerance) {
 
 TEST(SweepChecks, ARegionThatShowsNothingLiesNowhere) {
     const EntityInfo empty = Region({});
-    EXPECT_TRUE(testsupport::IsEmpty(testsupport::ExtentOf(empty)));
+    EXPECT_TRUE(testsupport::ExtentOf(empty).Empty());
     EXPECT_TRUE(testsupport::SoundSheet({empty}, 4));
     EXPECT_NE(testsupport::Describe(empty).find("showing nothing"), std::string::npos);
     // It adds nothing to a box around several entities; a region that shows something is judged.
     const EntityInfo square = Region({{{30, 30}, {60, 30}, {60, 60}, {30, 60}}});
     const testsupport::Box box = testsupport::ExtentOf(square);
-    EXPECT_FALSE(testsupport::IsEmpty(box));
+    EXPECT_FALSE(box.Empty());
     EXPECT_DOUBLE_EQ(box.minX, 30);
     EXPECT_DOUBLE_EQ(box.maxY, 60);
     const EntityInfo outside = Region({{{10, 30}, {60, 30}, {60, 60}}});
