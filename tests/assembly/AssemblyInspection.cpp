@@ -49,7 +49,8 @@ int FindPolyline(const std::vector<EntityInfo>& entities, const std::vector<Pt>&
 
 testsupport::Box ExtentOfRange(const std::vector<EntityInfo>& entities, std::size_t from, std::size_t count) {
     testsupport::Box box;
-    for (std::size_t i = from; i < from + count && i < entities.size(); ++i) box.Add(testsupport::ExtentOf(entities[i]));
+    for (std::size_t i = from; i < from + count && i < entities.size(); ++i)
+        box.Add(testsupport::ExtentOf(entities[i]));
     return box;
 }
 

@@ -91,7 +91,8 @@ TEST(AssemblyLayout, TriangularCutWidthMatchesTheClampBasesOwnSheet) {
         for (const auto& entity : AssemblyEntities(session)) {
             if (entity.kind != Kind::Polyline || entity.polyline.vertices.size() != 5) continue;
             bool onCut = true;
-            for (const auto& v : entity.polyline.vertices) onCut = onCut && (v.p.y == 440 || v.p.y == 436) && v.p.x > 400;
+            for (const auto& v : entity.polyline.vertices)
+                onCut = onCut && (v.p.y == 440 || v.p.y == 436) && v.p.x > 400;
             if (!onCut) continue;
             for (const auto& v : entity.polyline.vertices) left = std::min(left, v.p.x), right = std::max(right, v.p.x);
         }

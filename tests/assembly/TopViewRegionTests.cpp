@@ -252,7 +252,7 @@ bool HasChordRun(const inspect::Loop& loop) {
 
 int CountLoops(const EntityInfo& region, bool outer) {
     int n = 0;
-    for (const auto& loop : region.region.loops) n += (SignedLoopArea(loop) > 0) == outer;
+    for (const auto& loop : region.region.loops) n += (geo::SignedArea(loop) > 0) == outer;
     return n;
 }
 

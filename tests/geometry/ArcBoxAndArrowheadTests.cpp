@@ -105,7 +105,8 @@ TEST(Boxes, ArcsAddTheirEndsAndTheQuarterPointsTheyPass) {
     // The same arc run clockwise from its other end has the same box.
     ExpectBox(ArcBox({c, 2, 0.25 + kPi, -kPi}), c.x - 2, c.y - 2 * std::sin(0.25), c.x + 2 * std::cos(0.25), c.y + 2);
     // Across 0: through the rightmost point only.
-    ExpectBox(ArcBox({c, 2, -0.5, 1.0}), c.x + 2 * std::cos(0.5), c.y - 2 * std::sin(0.5), c.x + 2, c.y + 2 * std::sin(0.5));
+    ExpectBox(ArcBox({c, 2, -0.5, 1.0}), c.x + 2 * std::cos(0.5), c.y - 2 * std::sin(0.5), c.x + 2,
+              c.y + 2 * std::sin(0.5));
     ExpectBox(ArcBox({c, 2, 1.0, CcwSweep(1.0, 1.0)}), c.x - 2, c.y - 2, c.x + 2, c.y + 2);
 
     // A bulge path: the half disc below the chord from (-5, 0) to (5, 0) reaches down to -5; open,

@@ -106,16 +106,13 @@ TEST(HandwheelView, DrawsTheSectionAtFullSizeAboutThePoint) {
         EXPECT_EQ(first[i].hatch.scale, 10.0);
         EXPECT_NEAR(first[i].hatch.spacing, 1.25, 1e-12);
     }
-    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    geo::Box vertices;
     for (const auto& entity : OfKind(first, Kind::Polyline))
-        for (const auto& v : entity.polyline.vertices) {
-            minX = std::min(minX, v.p.x), maxX = std::max(maxX, v.p.x);
-            minY = std::min(minY, v.p.y), maxY = std::max(maxY, v.p.y);
-        }
-    EXPECT_EQ(minX, x);
-    EXPECT_EQ(maxX, x + 20);
-    EXPECT_EQ(minY, y - 24);
-    EXPECT_EQ(maxY, y + 24);
+        for (const auto& v : entity.polyline.vertices) vertices.Add(v.p);
+    EXPECT_EQ(vertices.minX, x);
+    EXPECT_EQ(vertices.maxX, x + 20);
+    EXPECT_EQ(vertices.minY, y - 24);
+    EXPECT_EQ(vertices.maxY, y + 24);
 
     // No state between calls: the same point gives the same entities again.
     DrawHandwheelView(assembly.ModelSpace(), point);

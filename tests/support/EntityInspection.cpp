@@ -192,7 +192,8 @@ void ExpectHatch(const EntityInfo& entity, double angle, double scale, double sp
     EXPECT_DOUBLE_EQ(h.scale, scale);
     EXPECT_NEAR(h.spacing, spacing, 1e-9);
     ASSERT_EQ(h.loops.size(), 1u);
-    EXPECT_NEAR(LoopArea(h.loops[0]), area, areaTolerance.value_or(std::min(2e-3, 1e-6 * area + 1e-9)));
+    EXPECT_NEAR(std::abs(geo::SignedArea(h.loops[0])), area,
+                areaTolerance.value_or(std::min(2e-3, 1e-6 * area + 1e-9)));
     EXPECT_TRUE(h.evaluated);
     EXPECT_FALSE(h.lines.empty());
 }
@@ -221,27 +222,6 @@ double PolygonArea(const std::vector<Pt>& v) {
     }
     return std::abs(twice / 2);
 }
-
-double SignedLoopArea(const inspect::Loop& loop) {
-    double twice = 0.0;
-    const auto& v = loop.vertices;
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        const auto& a = v[i];
-        const auto& b = v[(i + 1) % v.size()];
-        twice += a.p.x * b.p.y - b.p.x * a.p.y;
-        if (a.bulge != 0.0) {
-            // The circular segment between the chord and the arc, on the bulge's side.
-            const double theta = 4 * std::atan(a.bulge);
-            const double chord = std::hypot(b.p.x - a.p.x, b.p.y - a.p.y);
-            const double r = chord / (2 * std::sin(std::abs(theta) / 2));
-            const double segment = r * r / 2 * (std::abs(theta) - std::sin(std::abs(theta)));
-            twice += 2 * (theta > 0 ? segment : -segment);
-        }
-    }
-    return twice / 2;
-}
-
-double LoopArea(const inspect::Loop& loop) { return std::abs(SignedLoopArea(loop)); }
 
 std::vector<Pt> Shifted(const EntityInfo& polyline, double dx, double dy) {
     std::vector<Pt> moved;

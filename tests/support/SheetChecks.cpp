@@ -112,7 +112,7 @@ bool Finite(Point p) { return Finite(p.x) && Finite(p.y); }
 
 bool AllFinite(const EntityInfo& e) {
     auto path = [](const std::vector<Vertex>& v) {
-        return std::all_of(v.begin(), v.end(), [](const Vertex& p) { return Finite(p.p.x) && Finite(p.p.y) && Finite(p.bulge); });
+        return std::all_of(v.begin(), v.end(), [](const Vertex& p) { return Finite(p.p) && Finite(p.bulge); });
     };
     auto loops = [&](const std::vector<inspect::Loop>& ls) {
         return std::all_of(ls.begin(), ls.end(), [&](const inspect::Loop& l) { return path(l.vertices); });
@@ -189,7 +189,8 @@ Box ExtentOf(const EntityInfo& e) {
     switch (e.kind) {
         case Kind::Polyline: x.Add(geo::PathBox(e.polyline.vertices, false)); break;
         case Kind::Arc:
-            x.Add(geo::ArcBox({e.arc.center, e.arc.radius, e.arc.startAngle, geo::CcwSweep(e.arc.startAngle, e.arc.endAngle)}));
+            x.Add(geo::ArcBox(
+                {e.arc.center, e.arc.radius, e.arc.startAngle, geo::CcwSweep(e.arc.startAngle, e.arc.endAngle)}));
             break;
         case Kind::Circle:
             x.Add(Point{e.circle.center.x - e.circle.radius, e.circle.center.y - e.circle.radius});

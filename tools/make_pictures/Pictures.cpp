@@ -110,7 +110,8 @@ std::function<bool(const inspect::EntityInfo&)> CuttingPlanes(_tag_DRAWINGPARAMS
         if (e.kind != inspect::Kind::Polyline || e.polyline.vertices.empty()) return false;
         for (const inspect::Vertex& v : e.polyline.vertices) {
             bool known = false;
-            for (const Point& p : points) known = known || (std::fabs(v.p.x - p.x) < 1e-6 && std::fabs(v.p.y - p.y) < 1e-6);
+            for (const Point& p : points)
+                known = known || (std::fabs(v.p.x - p.x) < 1e-6 && std::fabs(v.p.y - p.y) < 1e-6);
             if (!known) return false;
         }
         return true;
@@ -276,7 +277,7 @@ LegBasePlan DrawLegBasePlan(DrawingRun& run, double bevels) {
         const auto& v = e->polyline.vertices;
         for (std::size_t i = 0; i + 1 < v.size(); ++i)
             if (std::fabs(v[i].p.x - v[i + 1].p.x) > 1e-9 && std::fabs(v[i].p.y - v[i + 1].p.y) > 1e-9)
-                plan.bevels.push_back({{v[i].p.x, v[i].p.y}, {v[i + 1].p.x, v[i + 1].p.y}});
+                plan.bevels.push_back({v[i].p, v[i + 1].p});
     }
     return plan;
 }
