@@ -190,7 +190,6 @@ unsigned long NextObjectId();
 // stay readable), with a uniform scale also for block references read from files.
 void TransformEntity(EntityData& data, const geo::Transform& t);
 
-// Normalises an angle into [0, 2π).
-double NormalizeAngle(double a);
+using geo::NormalizeAngle;
 
 }  // namespace drawsrv

@@ -221,8 +221,8 @@ TEST_F(FrameTest, PolylineColourSharesTheWaitOfItsCreation) {
     const EntityInfo info = Info(square);
     EXPECT_EQ(info.color, acCyan);
     ASSERT_EQ(info.polyline.vertices.size(), 4u);
-    EXPECT_EQ(info.polyline.vertices[2].x, 10);
-    EXPECT_EQ(info.polyline.vertices[2].y, 10);
+    EXPECT_EQ(info.polyline.vertices[2].p.x, 10);
+    EXPECT_EQ(info.polyline.vertices[2].p.y, 10);
 
     inspect::ClearJournal();
     IAcadPolylinePtr line = DrawPolyline(ms, {{0, 0}, {5, 5}}, false);

@@ -307,7 +307,7 @@ TEST_F(AnnotationAndArea, RegionsUniteSubtractMirrorAndKeepArcs) {
     EXPECT_NEAR(up.area, down.area, 1e-9);
     EXPECT_NEAR(up.area, kPi * 225 / 2, 1e-6);
     double lowest = 1e9;
-    for (const auto& v : down.loops[0].vertices) lowest = std::min(lowest, v.y);
+    for (const auto& v : down.loops[0].vertices) lowest = std::min(lowest, v.p.y);
     EXPECT_NEAR(lowest, 60, 1e-9);  // the copy lies below the axis, its arc bulging downwards
     // Subtracting everything leaves an empty region that stays valid and draws nothing.
     IDispatchPtr twin;
