@@ -6,8 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "server/DxfFile.h"
@@ -738,40 +736,59 @@ int ArrowheadOfBlock(const std::string& name) {
 
 std::string WriteDxf(Document& doc) { return Writer(doc).Run(); }
 
-void SaveDxf(Document& doc, const std::string& path) {
-    namespace fs = std::filesystem;
-    const fs::path target = fs::path(path);
-    std::error_code ec;
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    if (!fs::is_directory(folder, ec))
-        Fail("Не удалось сохранить чертёж «" + path + "»: папка «" + folder.string() + "» не существует");
-    if (fs::is_directory(target, ec))
-        Fail("Не удалось сохранить чертёж «" + path + "»: под этим именем уже есть папка");
+namespace {
 
+// Why a drawing could not be written, in the user's words.
+std::string Reason(const std::system_error& e) {
+    switch (e.code().value()) {
+        case ENOENT: return "папка не существует";
+        case ENOTDIR: return "папка не существует: на её месте файл";
+        case EISDIR: return "под этим именем уже есть папка";
+        case EACCES:
+        case EPERM: return "нет доступа на запись";
+        case EROFS: return "диск открыт только для чтения";
+        case ENOSPC:
+        case EDQUOT: return "на диске нет места";
+        case EFBIG: return "файл превышает допустимый размер";
+        case ENAMETOOLONG: return "слишком длинное имя файла";
+        default: return e.code().message();
+    }
+}
+
+[[noreturn]] void FailSaving(const std::string& path, const std::system_error& e) {
+    Fail("Не удалось сохранить чертёж «" + path + "»: " + Reason(e));
+}
+
+}  // namespace
+
+void CheckDrawingTarget(const std::string& path) {
+    try {
+        CheckReplaceable(path);
+    } catch (const std::system_error& e) {
+        FailSaving(path, e);
+    }
+}
+
+std::unique_ptr<PendingFile> WriteDxfBeside(Document& doc, const std::string& path) {
     const std::string text = WriteDxf(doc);
-    // Written beside the target and then put in its place, so that a failed write never leaves
-    // half a drawing under the name.
-    fs::path temp = target;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            const int err = errno;
-            Fail("Не удалось сохранить чертёж «" + path + "»: нет доступа на запись в папку «" + folder.string() +
-                 "» (" + std::strerror(err) + ")");
-        }
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out) {
-            fs::remove(temp, ec);
-            Fail("Не удалось сохранить чертёж «" + path + "»: ошибка записи (диск заполнен?)");
-        }
+    try {
+        return std::make_unique<PendingFile>(path, text);
+    } catch (const std::system_error& e) {
+        FailSaving(path, e);
     }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        Fail("Не удалось сохранить чертёж «" + path + "»: файл нельзя заменить (" + ec.message() + ")");
+}
+
+void PutDrawingInPlace(PendingFile& file) {
+    try {
+        file.PutInPlace();
+    } catch (const std::system_error& e) {
+        FailSaving(file.Target(), e);
     }
+}
+
+void SaveDxf(Document& doc, const std::string& path) {
+    CheckDrawingTarget(path);
+    PutDrawingInPlace(*WriteDxfBeside(doc, path));
 }
 
 }  // namespace drawsrv

@@ -21,7 +21,7 @@ protected:
         const auto folder = testsupport::FreshOutputDir("server_" + name);
         const auto file = folder / (name + ".dxf");
         const auto before = Active();
-        EXPECT_EQ(SaveAs(file), S_OK) << TakeError();
+        EXPECT_EQ(SaveAsAndSave(file), S_OK) << TakeError();
         const auto read = inspect::LoadDxfFile(file);
         ExpectSameEntities(before, read);
         CheckWithOtherPrograms(file);
@@ -145,7 +145,7 @@ TEST_F(AnnotationAndArea, RadiusAndDiameterTextsOutsideStandAlongTheirLines) {
 
     const auto folder = testsupport::FreshOutputDir("server_radius_diameter");
     const auto file = folder / "outside.dxf";
-    ASSERT_EQ(SaveAs(file), S_OK) << TakeError();
+    ASSERT_EQ(SaveAsAndSave(file), S_OK) << TakeError();
     // Every entity of the dimensions' blocks is blue, as the dimension is.
     std::ifstream in(file, std::ios::binary);
     std::string code, value, block;

@@ -164,7 +164,7 @@ TEST_F(DxfFuzz, CutOrDamagedFilesNeverCrashTheReader) {
     space->AddRegion(Variant::ArrayByRef(&curves), &regions);
     SafeArrayDestroy(curves);
     const auto folder = testsupport::FreshOutputDir("server_fuzz");
-    ASSERT_EQ(SaveAs(folder / "whole.dxf"), S_OK);
+    ASSERT_EQ(SaveAsAndSave(folder / "whole.dxf"), S_OK);
     std::string whole;
     {
         std::ifstream in(folder / "whole.dxf", std::ios::binary);

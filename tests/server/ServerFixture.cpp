@@ -53,6 +53,11 @@ HRESULT ServerTest::SaveAs(const std::filesystem::path& file) {
     return Send(L"vbastmt ThisDrawing.SaveAs(" + Quoted(file) + L")\n");
 }
 
+HRESULT ServerTest::SaveAsAndSave(const std::filesystem::path& file) {
+    const HRESULT named = SaveAs(file);
+    return FAILED(named) ? named : doc->Save();
+}
+
 HRESULT ServerTest::Open(const std::filesystem::path& file) {
     return Send(L"vbastmt Application.Documents.Open(" + Quoted(file) + L")\n");
 }
