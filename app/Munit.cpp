@@ -316,9 +316,10 @@ void TfrmMain::mmSaveProjectClick(QObject*) {
         mmSaveProjectAsClick(this);
         return;
     }
-    TIniFile ini(ProjectFileName);
-    for (int row = 1; row <= kRows; ++row)
-        ini.WriteString(kProjectSection, kProjectKeys[row - 1], vleMainParameters->Cell(1, row));
+    // The twenty keys in one write: a failed write leaves the file as it was.
+    std::vector<std::pair<std::string, std::string>> values;
+    for (int row = 1; row <= kRows; ++row) values.emplace_back(kProjectKeys[row - 1], vleMainParameters->Cell(1, row));
+    TIniFile(ProjectFileName).WriteStrings(kProjectSection, values);
     FModified = false;
 }
 

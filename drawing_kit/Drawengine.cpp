@@ -78,6 +78,10 @@ std::wstring Statement(const wchar_t* call, const std::wstring& path) {
     return text;
 }
 
+// The blank working document a sheet draws into when its drawing could not be opened or named
+// (already reported): it has no file, so its Save has nothing to write and nothing to report.
+IAcadDocument* unnamedSheet = nullptr;
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -105,6 +109,7 @@ void ShowComErrorInfo() {
 // The sheet frame
 // ---------------------------------------------------------------------------------------------
 void OpenSheet(_tag_DRAWINGPARAMS* job, IAcadDocumentPtr* document) {
+    unnamedSheet = nullptr;
     std::wstring buffer;
     IAcadDocumentsPtr documents;
     if (AcadApp) AcadApp->get_Documents(&documents);
@@ -137,6 +142,7 @@ void OpenSheet(_tag_DRAWINGPARAMS* job, IAcadDocumentPtr* document) {
         // blank working document, which has no name, so nothing of it is written under the
         // sheet's output name and its final Save writes nothing.
         if (working) *document = working;
+        unnamedSheet = working.get();
         return;
     }
     if (!*document) return;
@@ -150,13 +156,16 @@ void OpenSheet(_tag_DRAWINGPARAMS* job, IAcadDocumentPtr* document) {
         WaitForAcad();
         (*document)->Close(TNoParam(), TNoParam());
         *document = working;
+        unnamedSheet = working.get();
     }
 }
 
 void SaveAndCloseSheet(IAcadDocumentPtr* document) {
     if (!*document) return;
     WaitForAcad();
-    (*document)->Save();
+    // A drawing that cannot be written keeps the earlier file under its name; the user is told.
+    const HRESULT saved = (*document)->Save();
+    if (document->get() != unnamedSheet) kit::Tested(saved);
     WaitForAcad();
     (*document)->Close(TNoParam(), TNoParam());
 }

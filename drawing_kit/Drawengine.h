@@ -118,7 +118,9 @@ IAcadArcPtr DrawArc(IAcadModelSpacePtr* modelSpace, double cx, double cy, double
                     double endAngle, TSnapPoint* start = nullptr, TSnapPoint* end = nullptr);
 // Waits and draws the circle, reporting a failure.
 IAcadCirclePtr DrawCircle(IAcadModelSpacePtr* modelSpace, double cx, double cy, double radius);
-// The end of a sheet: waits, saves and closes the document (neither result tested).
+// The end of a sheet: waits, saves and closes the document. A failed Save is reported
+// (ShowComErrorInfo), except for the blank working document OpenSheet handed out after its own
+// report, which has no file to save.
 void SaveAndCloseSheet(IAcadDocumentPtr* document);
 // After OpenSheet: waits and takes the document's model space.
 IAcadModelSpacePtr SheetModelSpace(IAcadDocumentPtr* document);

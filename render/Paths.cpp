@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace render {
 
@@ -10,7 +9,6 @@ using inspect::Point;
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // Character pitch of the drafting font (ISO 3098: letters 0.6 of the height wide with their
 // spacing 0.7), for the extent of a text without laying it out.
 constexpr double kTextPitch = 0.7;
@@ -25,26 +23,17 @@ std::size_t ShownLength(const std::string& text) {
 
 // Appends the points after `a` of the segment from a to b with the given bulge.
 void AppendSegment(std::vector<Point>& out, const inspect::Vertex& a, const inspect::Vertex& b) {
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double chord = std::hypot(dx, dy);
-    if (a.bulge == 0.0 || chord == 0.0) {
-        out.push_back({b.x, b.y});
+    if (a.bulge == 0.0 || geo::Distance(a.p, b.p) == 0.0) {
+        out.push_back(b.p);
         return;
     }
-    // Included angle 4·atan(bulge); the centre lies off the chord's middle by the sagitta's
-    // complement, to the left for a counter-clockwise (positive) bulge.
-    const double angle = 4.0 * std::atan(a.bulge);
-    const double radius = chord / (2.0 * std::sin(std::fabs(angle) / 2.0));
-    const double toCentre = (chord / 2.0) / std::tan(angle / 2.0);  // signed with the bulge
-    const Point mid{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
-    const Point centre{mid.x - dy / chord * toCentre, mid.y + dx / chord * toCentre};
-    const double start = std::atan2(a.y - centre.y, a.x - centre.x);
-    const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(angle) / kMaxChordAngle)));
+    const geo::ArcSweep arc = geo::BulgeArc(a.p, b.p, a.bulge);
+    const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(arc.sweep) / kMaxChordAngle)));
     for (int i = 1; i < steps; ++i) {
-        const double t = start + angle * i / steps;
-        out.push_back({centre.x + radius * std::cos(t), centre.y + radius * std::sin(t)});
+        const double t = arc.start + arc.sweep * i / steps;
+        out.push_back({arc.center.x + arc.radius * std::cos(t), arc.center.y + arc.radius * std::sin(t)});
     }
-    out.push_back({b.x, b.y});  // exactly the next vertex
+    out.push_back(b.p);  // exactly the next vertex
 }
 
 }  // namespace
@@ -52,15 +41,14 @@ void AppendSegment(std::vector<Point>& out, const inspect::Vertex& a, const insp
 std::vector<Point> FlattenPath(const std::vector<inspect::Vertex>& vertices, bool closed) {
     std::vector<Point> out;
     if (vertices.empty()) return out;
-    out.push_back({vertices.front().x, vertices.front().y});
+    out.push_back(vertices.front().p);
     for (std::size_t i = 0; i + 1 < vertices.size(); ++i) AppendSegment(out, vertices[i], vertices[i + 1]);
     if (closed && vertices.size() > 1) AppendSegment(out, vertices.back(), vertices.front());
     return out;
 }
 
 std::vector<Point> ArcPoints(Point center, double radius, double start, double end) {
-    double sweep = std::fmod(end - start, kTwoPi);
-    if (sweep <= 0.0) sweep += kTwoPi;
+    const double sweep = geo::CcwSweep(start, end);
     const int steps = std::max(1, static_cast<int>(std::ceil(sweep / kMaxChordAngle)));
     std::vector<Point> out;
     out.reserve(static_cast<std::size_t>(steps) + 1);
@@ -69,35 +57,6 @@ std::vector<Point> ArcPoints(Point center, double radius, double start, double e
         out.push_back({center.x + radius * std::cos(t), center.y + radius * std::sin(t)});
     }
     return out;
-}
-
-void Bounds::Add(Point p) {
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
-    if (empty) {
-        minX = maxX = p.x;
-        minY = maxY = p.y;
-        empty = false;
-        return;
-    }
-    minX = std::min(minX, p.x);
-    maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y);
-    maxY = std::max(maxY, p.y);
-}
-
-void Bounds::Add(const Bounds& other) {
-    if (other.empty) return;
-    Add(Point{other.minX, other.minY});
-    Add(Point{other.maxX, other.maxY});
-}
-
-Bounds Bounds::Grown(double d) const {
-    if (empty) return *this;
-    return MakeBounds(minX - d, minY - d, maxX + d, maxY + d);
-}
-
-bool Bounds::Intersects(const Bounds& o) const {
-    return !empty && !o.empty && minX <= o.maxX && o.minX <= maxX && minY <= o.maxY && o.minY <= maxY;
 }
 
 Bounds MakeBounds(double minX, double minY, double maxX, double maxY) {

@@ -22,18 +22,8 @@ std::vector<inspect::Point> FlattenPath(const std::vector<inspect::Vertex>& vert
 std::vector<inspect::Point> ArcPoints(inspect::Point center, double radius, double start, double end);
 
 // An axis-aligned rectangle of drawing coordinates; empty until a point is added.
-struct Bounds {
-    double minX = 0, minY = 0, maxX = 0, maxY = 0;
-    bool empty = true;
-
-    void Add(inspect::Point p);
-    void Add(const Bounds& other);
-    double Width() const { return maxX - minX; }
-    double Height() const { return maxY - minY; }
-    // The rectangle grown by `d` on every side.
-    Bounds Grown(double d) const;
-    bool Intersects(const Bounds& other) const;
-};
+using Bounds = geo::Box;
+// The rectangle with the given corners, in either order.
 Bounds MakeBounds(double minX, double minY, double maxX, double maxY);
 
 // What an entity draws: its curves, a text's rectangle, a dimension's block, a hatch's lines.

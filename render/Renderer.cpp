@@ -200,13 +200,13 @@ void DrawLoops(QPainter& painter, const ViewTransform& view, const std::vector<i
 }  // namespace
 
 ViewTransform::ViewTransform(const Bounds& window, const QRectF& target) {
-    const double w = window.empty ? 0.0 : window.Width();
-    const double h = window.empty ? 0.0 : window.Height();
+    const double w = window.Empty() ? 0.0 : window.Width();
+    const double h = window.Empty() ? 0.0 : window.Height();
     const double sx = w > 0 ? target.width() / w : 0.0;
     const double sy = h > 0 ? target.height() / h : 0.0;
     scale_ = sx > 0 && sy > 0 ? std::min(sx, sy) : std::max({sx, sy, 1.0});
-    const double cx = window.empty ? 0.0 : (window.minX + window.maxX) / 2.0;
-    const double cy = window.empty ? 0.0 : (window.minY + window.maxY) / 2.0;
+    const double cx = window.Empty() ? 0.0 : (window.minX + window.maxX) / 2.0;
+    const double cy = window.Empty() ? 0.0 : (window.minY + window.maxY) / 2.0;
     originX_ = target.center().x() - cx * scale_;
     originY_ = target.center().y() + cy * scale_;
 }

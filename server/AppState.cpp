@@ -1,8 +1,10 @@
 #include "server/AppState.h"
 
 #include <algorithm>
+#include <exception>
 #include <new>
 
+#include "server/DxfFile.h"
 #include "server/geometry/Geometry.h"
 
 namespace drawsrv {
@@ -27,7 +29,10 @@ void AddDocument(const std::shared_ptr<Document>& doc) {
     s.active = doc;
 }
 
-void CloseDocument(const std::shared_ptr<Document>& doc) {
+namespace {
+
+// The document leaves the open ones; the most recent open document becomes active.
+void MarkClosed(const std::shared_ptr<Document>& doc) {
     AppState& s = State();
     doc->open = false;
     if (s.active == doc) {
@@ -54,14 +59,37 @@ void CloseDocument(const std::shared_ptr<Document>& doc) {
     }
 }
 
+}  // namespace
+
+void CloseDocument(const std::shared_ptr<Document>& doc) {
+    const std::unique_ptr<PendingFile> pending = std::move(doc->pendingSave);
+    MarkClosed(doc);
+    if (pending) PutDrawingInPlace(*pending);
+}
+
 void ShutDownApplication() {
     AppState& s = State();
-    for (const auto& d : s.documents) d->open = false;
+    std::vector<std::unique_ptr<PendingFile>> pending;
+    for (const auto& d : s.documents) {
+        if (d->pendingSave) pending.push_back(std::move(d->pendingSave));
+        d->open = false;
+    }
     if (!s.keepForInspection) s.documents.clear();
     s.active.reset();
     s.visible = false;  // the next application starts hidden again
     s.application.Reset();
     ++s.generation;
+    // The application is gone whatever happens; the first drawing that cannot be put in place
+    // is reported, and the others are still tried.
+    std::exception_ptr failure;
+    for (const auto& file : pending) {
+        try {
+            PutDrawingInPlace(*file);
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
 }
 
 void AppendJournal(std::string record) {

@@ -38,9 +38,12 @@ AppState& State();
 
 // The document joins the application and becomes the active one.
 void AddDocument(const std::shared_ptr<Document>& doc);
-// Closes the document (nothing is saved); the most recent open document becomes active.
+// Closes the document; the most recent open document becomes active. Nothing is saved, but a
+// drawing saved under a name (SaveAs) and waiting beside its file is put in place (throws
+// ServerError naming the file when it cannot be; the document is closed all the same).
 void CloseDocument(const std::shared_ptr<Document>& doc);
-// Closes every document, forgets the application; objects of the old generation stop working.
+// Closes every document (putting waiting drawings in place, as CloseDocument does), forgets the
+// application; objects of the old generation stop working.
 void ShutDownApplication();
 
 void AppendJournal(std::string record);

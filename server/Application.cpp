@@ -1,6 +1,8 @@
 // The application, its state object, the documents collection, a document with its command
 // line, and the model space that creates the entities.
 #include <cmath>
+#include <exception>
+#include <memory>
 
 #include "server/CommandLine.h"
 #include "server/ComObjects.h"
@@ -27,6 +29,19 @@ std::shared_ptr<Document> OpenDrawingFile(const std::string& path) {
     auto doc = LoadDxf(path);
     doc->id = NextObjectId();
     return doc;
+}
+
+// SaveAs: the drawing takes the name, and what it holds now waits beside the file. The file
+// itself is replaced only by the next Save, or by this content when the drawing is closed
+// without one, so an earlier drawing under the name stays whole until a complete one replaces
+// it. A name the drawing cannot be written under is refused at once.
+void SaveActiveAs(Document& doc, const std::string& path) {
+    CheckDrawingTarget(path);
+    std::unique_ptr<PendingFile> pending = WriteDxfBeside(doc, path);
+    // What was waiting under another name is written there first, as it was saved.
+    if (doc.pendingSave && doc.pendingSave->Target() != path) PutDrawingInPlace(*doc.pendingSave);
+    doc.pendingSave = std::move(pending);
+    doc.fileName = path;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -261,6 +276,9 @@ public:
             CheckDocument(*doc_, generation_);
             if (doc_->fileName.empty())
                 Fail("Чертёж ещё не имеет имени файла: его нужно сначала сохранить под именем (SaveAs)");
+            // The drawing saved under the name earlier is superseded, also when this save fails:
+            // then the file keeps what it held before, and closing puts nothing over it.
+            doc_->pendingSave.reset();
             SaveDxf(*doc_, doc_->fileName);
         });
     }
@@ -275,6 +293,7 @@ public:
                     name = WideToUtf8(fileName.AsString());
                 }
                 if (name.empty()) Fail("Чертёж ещё не имеет имени файла: его нельзя сохранить при закрытии");
+                doc_->pendingSave.reset();
                 SaveDxf(*doc_, name);
                 doc_->fileName = name;
             }
@@ -294,8 +313,7 @@ private:
             case CommandAction::Kind::OpenDrawing: AddDocument(OpenDrawingFile(a.path)); return;
             case CommandAction::Kind::SaveActiveAs: {
                 if (!s.active) Fail("Нет активного чертежа для сохранения");
-                SaveDxf(*s.active, a.path);
-                s.active->fileName = a.path;
+                SaveActiveAs(*s.active, a.path);
                 return;
             }
         }
@@ -312,9 +330,18 @@ public:
     HRESULT Close() override {
         return Call("Documents.Close", [&] {
             CheckApplication(generation_);
+            // Every drawing is closed; the first that cannot be put in place is reported.
+            std::exception_ptr failure;
             const auto all = State().documents;
-            for (const auto& d : all)
-                if (d->open) CloseDocument(d);
+            for (const auto& d : all) {
+                if (!d->open) continue;
+                try {
+                    CloseDocument(d);
+                } catch (...) {
+                    if (!failure) failure = std::current_exception();
+                }
+            }
+            if (failure) std::rethrow_exception(failure);
         });
     }
     HRESULT Add(const VARIANT& templateName, IAcadDocument** document) override {

@@ -13,8 +13,17 @@ namespace drawsrv {
 // entity's handle is kept in Entity::handle.
 std::string WriteDxf(Document& doc);
 
-// Writes the document to a file (UTF-8 path). Throws ServerError naming the path when the
-// folder does not exist or cannot be written.
+// Writing a drawing under a name (UTF-8 path) never leaves part of a drawing under it: the
+// complete text goes into a temporary file beside it, which then replaces the file in one step.
+// Every failure throws ServerError naming the path and saying why.
+//
+// Refuses a name that cannot be written: its folder is missing or not writable, a folder has
+// the name, or a file under the name may not be written by the running user.
+void CheckDrawingTarget(const std::string& path);
+// The document's complete DXF text, waiting beside `path` to be put in place.
+std::unique_ptr<PendingFile> WriteDxfBeside(Document& doc, const std::string& path);
+void PutDrawingInPlace(PendingFile& file);
+// All three: the document replaces the file under `path` now.
 void SaveDxf(Document& doc, const std::string& path);
 
 // Reads a DXF file into a new document (not yet in any application). Throws ServerError with a

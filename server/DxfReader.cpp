@@ -448,15 +448,8 @@ void Reader::Convert(const RawEntity& raw, const geo::Transform* t, const Inheri
         local.e = c * sy;
         local.c = r.insertion.x - (local.a * base.x + local.b * base.y);
         local.f = r.insertion.y - (local.d * base.x + local.e * base.y);
-        geo::Transform total = local;
-        if (t) {  // the outer reference's transform after this one
-            total.a = t->a * local.a + t->b * local.d;
-            total.b = t->a * local.b + t->b * local.e;
-            total.c = t->a * local.c + t->b * local.f + t->c;
-            total.d = t->d * local.a + t->e * local.d;
-            total.e = t->d * local.b + t->e * local.e;
-            total.f = t->d * local.c + t->e * local.f + t->f;
-        }
+        // The outer reference's transform after this one.
+        const geo::Transform total = t ? geo::Compose(*t, local) : local;
         Inherited inner{raw.color, raw.layer, raw.lineweight};
         if (t) {
             if (inner.color == 0) inner.color = block.color;

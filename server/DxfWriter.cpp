@@ -6,10 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <limits>
-#include <numbers>
 #include <system_error>
 
 #include "server/DxfFile.h"
@@ -28,49 +24,6 @@ constexpr const char* kArrowNames[] = {"",          "_CLOSEDBLANK", "_CLOSED",  
                                        "_BOXFILLED", "_DATUMBLANK", "_DATUMFILLED", "_INTEGRAL", "_NONE"};
 constexpr int kArrowCount = 20;
 
-// ---------------------------------------------------------------------------------------------
-// Extents
-// ---------------------------------------------------------------------------------------------
-struct Extents {
-    double minX = std::numeric_limits<double>::infinity(), minY = minX;
-    double maxX = -std::numeric_limits<double>::infinity(), maxY = maxX;
-    bool Empty() const { return minX > maxX; }
-    void Add(Vec2 p) {
-        minX = std::min(minX, p.x);
-        minY = std::min(minY, p.y);
-        maxX = std::max(maxX, p.x);
-        maxY = std::max(maxY, p.y);
-    }
-    // An arc from `start` sweeping `sweep` (signed): its ends and the quadrant points it passes.
-    void AddArc(Vec2 c, double r, double start, double sweep) {
-        const double a0 = sweep >= 0 ? start : start + sweep;
-        const double s = std::fabs(sweep);
-        Add({c.x + r * std::cos(a0), c.y + r * std::sin(a0)});
-        Add({c.x + r * std::cos(a0 + s), c.y + r * std::sin(a0 + s)});
-        for (int q = 0; q < 4; ++q) {
-            const double a = q * std::numbers::pi / 2;
-            if (NormalizeAngle(a - a0) <= s) Add({c.x + r * std::cos(a), c.y + r * std::sin(a)});
-        }
-    }
-    void AddPath(const std::vector<geo::BulgeVertex>& path, bool closed) {
-        const std::size_t n = path.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Add(path[i].p);
-            if (path[i].bulge == 0.0 || (!closed && i + 1 == n)) continue;
-            const Vec2 p = path[i].p, q = path[(i + 1) % n].p;
-            const double chord = geo::Distance(p, q);
-            if (chord == 0.0) continue;
-            const double b = path[i].bulge;
-            const double sweep = 4.0 * std::atan(b);
-            const double r = chord * (1 + b * b) / (4 * std::fabs(b));
-            const Vec2 mid = (p + q) * 0.5;
-            const Vec2 perp{-(q.y - p.y), q.x - p.x};
-            const Vec2 c = mid + perp * ((1 - b * b) / (4 * b));
-            AddArc(c, r, std::atan2(p.y - c.y, p.x - c.x), sweep);
-        }
-    }
-};
-
 std::string Hex(unsigned long h) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%lX", h);
@@ -78,77 +31,6 @@ std::string Hex(unsigned long h) {
 }
 
 Vec2 Turned(Vec2 v, double a) { return {v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a)}; }
-
-// ---------------------------------------------------------------------------------------------
-// Unit-size arrowhead blocks: the tip at the origin, the arrow pointing along +x.
-// ---------------------------------------------------------------------------------------------
-struct ArrowShape {
-    std::vector<dxf::LineRecord> lines;
-    std::vector<CircleData> circles;
-    std::vector<double> discs;                    // filled discs about the origin, by radius
-    std::vector<std::vector<Vec2>> outlines;      // closed outlines
-    std::vector<dxf::SolidRecord> solids;
-};
-
-ArrowShape ArrowGeometry(int type) {
-    ArrowShape s;
-    const double h = 1.0 / 6.0;
-    auto tail = [&](double from) { s.lines.push_back({{from, 0.0}, {-1.0, 0.0}}); };
-    switch (type) {
-        case 1: s.outlines.push_back({{0, 0}, {-1, h}, {-1, -h}}); break;
-        case 2:
-            s.outlines.push_back({{0, 0}, {-1, h}, {-1, -h}});
-            tail(0.0);
-            break;
-        case 3:
-            s.discs.push_back(0.25);
-            tail(-0.25);
-            break;
-        case 4:
-        case 5: s.lines.push_back({{-0.5, -0.5}, {0.5, 0.5}}); break;
-        case 6:
-        case 9:
-        case 10: {
-            const double spread = type == 6 ? h : (type == 9 ? 1.0 : std::tan(std::numbers::pi / 12));
-            const double len = type == 9 ? 0.5 : 1.0;
-            s.lines.push_back({{-len, spread * len}, {0, 0}});
-            s.lines.push_back({{0, 0}, {-len, -spread * len}});
-            tail(0.0);
-            break;
-        }
-        case 7:
-            s.circles.push_back({{0, 0}, 0.5});
-            tail(0.0);
-            break;
-        case 8:
-            s.circles.push_back({{0, 0}, 0.5});
-            s.circles.push_back({{0, 0}, 0.25});
-            tail(-0.5);
-            break;
-        case 11: s.discs.push_back(0.125); break;
-        case 12:
-            s.circles.push_back({{0, 0}, 0.5});
-            tail(-0.5);
-            break;
-        case 13: s.circles.push_back({{0, 0}, 0.25}); break;
-        case 14:
-            s.outlines.push_back({{-0.5, -0.5}, {0.5, -0.5}, {0.5, 0.5}, {-0.5, 0.5}});
-            tail(-0.5);
-            break;
-        case 15:
-            s.solids.push_back({{-0.5, -0.5}, {0.5, -0.5}, {-0.5, 0.5}, {0.5, 0.5}});
-            tail(-0.5);
-            break;
-        case 16: s.outlines.push_back({{0, 0.5774}, {-1, 0}, {0, -0.5774}}); break;
-        case 17: s.solids.push_back({{0, 0.5774}, {-1, 0}, {0, -0.5774}, {0, -0.5774}}); break;
-        case 18:
-            s.lines.push_back({{-0.3536, -0.3536}, {0.3536, 0.3536}});
-            s.circles.push_back({{0, 0}, 0.3536});
-            break;
-        default: break;  // 19: none
-    }
-    return s;
-}
 
 // ---------------------------------------------------------------------------------------------
 class Writer {
@@ -185,7 +67,7 @@ private:
     int measurement_;
     TagWriter w_;
     unsigned long next_ = 1;
-    Extents ext_;
+    geo::Box ext_;
 
     struct {
         unsigned long vportTable, vport, ltypeTable, ltByBlock, ltByLayer, ltContinuous, layerTable, layer0,
@@ -501,45 +383,37 @@ void Writer::SolidDisc(unsigned long owner, Vec2 center, double radius, const En
 // piece marked as the server's own drawing of the arrow (the reader leaves such pieces out).
 void Writer::DrawLeaderArrow(const Entity& e, const LeaderData& l) {
     if (l.points.size() < 2) return;
-    const Vec2 tip = l.points[0];
-    Vec2 u = l.points[0] - l.points[1];
-    const double len = geo::Length(u);
-    if (len == 0.0) return;
-    const double size = geo::DimStyle{}.arrowSize;
-    u = u * (1.0 / len);
-    const Vec2 v{-u.y, u.x};
-    auto place = [&](Vec2 p) { return tip + u * (p.x * size) + v * (p.y * size); };
     auto mark = [&] {
         w_.Text(1001, dxf::kAppName);
         w_.Text(1000, "ARROW");
     };
     const unsigned long owner = h_.modelRecord;
-    const ArrowShape s = ArrowGeometry(l.arrowhead);
-    for (const dxf::LineRecord& line : s.lines) {
+    const geo::Arrowhead s = geo::ArrowheadAt(l.arrowhead, l.points[0], l.points[1], geo::DimStyle{}.arrowSize);
+    for (const geo::Segment& line : s.lines) {
         EntityHeader("LINE", NewHandle(), owner, e.layer, e.color, e.lineweight);
-        dxf::kLine.Write(w_, {place(line.a), place(line.b)});
+        dxf::kLine.Write(w_, {line.a, line.b});
         mark();
     }
-    for (const CircleData& c : s.circles) {
+    for (const geo::Arrowhead::Circle& c : s.circles) {
         EntityHeader("CIRCLE", NewHandle(), owner, e.layer, e.color, e.lineweight);
-        dxf::kCircle.Write(w_, {place(c.center), c.radius * size});
+        dxf::kCircle.Write(w_, {c.center, c.radius});
         mark();
     }
-    for (double r : s.discs) {
-        SolidDisc(owner, tip, r * size, e);
+    for (const geo::Arrowhead::Circle& d : s.discs) {
+        SolidDisc(owner, d.center, d.radius, e);
         mark();
     }
     for (const auto& outline : s.outlines) {
         dxf::LwPolylineRecord r;
-        for (Vec2 p : outline) r.vertices.push_back({place(p), 0.0});
+        for (Vec2 p : outline) r.vertices.push_back({p, 0.0});
         r.flags = 1;
         EntityHeader("LWPOLYLINE", NewHandle(), owner, e.layer, e.color, e.lineweight);
         dxf::kLwPolyline.Write(w_, r);
         mark();
     }
-    for (const dxf::SolidRecord& solid : s.solids) {
+    for (const auto& solid : s.solids) {
         EntityHeader("SOLID", NewHandle(), owner, e.layer, e.color, e.lineweight);
-        dxf::kSolid.Write(w_, {place(solid.p0), place(solid.p1), place(solid.p2), place(solid.p3)});
+        dxf::kSolid.Write(w_, {solid[0], solid[1], solid[2], solid[3]});
         mark();
     }
 }
@@ -588,14 +462,12 @@ void Writer::CollectExtents(const Entity& e) {
         [&](const auto& d) {
             using T = std::decay_t<decltype(d)>;
             if constexpr (std::is_same_v<T, PolylineData>) {
-                ext_.AddPath(d.vertices, false);
+                ext_.Add(geo::PathBox(d.vertices, false));
             } else if constexpr (std::is_same_v<T, ArcData>) {
-                double sweep = NormalizeAngle(d.endAngle - d.startAngle);
-                if (sweep == 0.0) sweep = 2 * std::numbers::pi;
-                ext_.AddArc(d.center, d.radius, d.startAngle, sweep);
+                ext_.Add(geo::ArcBox({d.center, d.radius, d.startAngle, geo::CcwSweep(d.startAngle, d.endAngle)}));
             } else if constexpr (std::is_same_v<T, CircleData>) {
-                ext_.Add({d.center.x - d.radius, d.center.y - d.radius});
-                ext_.Add({d.center.x + d.radius, d.center.y + d.radius});
+                ext_.Add(Vec2{d.center.x - d.radius, d.center.y - d.radius});
+                ext_.Add(Vec2{d.center.x + d.radius, d.center.y + d.radius});
             } else if constexpr (std::is_same_v<T, MTextData>) {
                 const Vec2 tl = d.TopLeft();
                 ext_.Add(tl);
@@ -608,9 +480,9 @@ void Writer::CollectExtents(const Entity& e) {
             } else if constexpr (std::is_same_v<T, LeaderData>) {
                 for (Vec2 p : d.points) ext_.Add(p);
             } else if constexpr (std::is_same_v<T, HatchData>) {
-                for (const geo::Loop& l : d.loops) ext_.AddPath(l.vertices, true);
+                for (const geo::Loop& l : d.loops) ext_.Add(geo::PathBox(l.vertices, true));
             } else if constexpr (std::is_same_v<T, RegionData>) {
-                for (const geo::Loop& l : d.shape.loops) ext_.AddPath(l.vertices, true);
+                for (const geo::Loop& l : d.shape.loops) ext_.Add(geo::PathBox(l.vertices, true));
             }
         },
         e.data);
@@ -864,40 +736,59 @@ int ArrowheadOfBlock(const std::string& name) {
 
 std::string WriteDxf(Document& doc) { return Writer(doc).Run(); }
 
-void SaveDxf(Document& doc, const std::string& path) {
-    namespace fs = std::filesystem;
-    const fs::path target = fs::path(path);
-    std::error_code ec;
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    if (!fs::is_directory(folder, ec))
-        Fail("Не удалось сохранить чертёж «" + path + "»: папка «" + folder.string() + "» не существует");
-    if (fs::is_directory(target, ec))
-        Fail("Не удалось сохранить чертёж «" + path + "»: под этим именем уже есть папка");
+namespace {
 
+// Why a drawing could not be written, in the user's words.
+std::string Reason(const std::system_error& e) {
+    switch (e.code().value()) {
+        case ENOENT: return "папка не существует";
+        case ENOTDIR: return "папка не существует: на её месте файл";
+        case EISDIR: return "под этим именем уже есть папка";
+        case EACCES:
+        case EPERM: return "нет доступа на запись";
+        case EROFS: return "диск открыт только для чтения";
+        case ENOSPC:
+        case EDQUOT: return "на диске нет места";
+        case EFBIG: return "файл превышает допустимый размер";
+        case ENAMETOOLONG: return "слишком длинное имя файла";
+        default: return e.code().message();
+    }
+}
+
+[[noreturn]] void FailSaving(const std::string& path, const std::system_error& e) {
+    Fail("Не удалось сохранить чертёж «" + path + "»: " + Reason(e));
+}
+
+}  // namespace
+
+void CheckDrawingTarget(const std::string& path) {
+    try {
+        CheckReplaceable(path);
+    } catch (const std::system_error& e) {
+        FailSaving(path, e);
+    }
+}
+
+std::unique_ptr<PendingFile> WriteDxfBeside(Document& doc, const std::string& path) {
     const std::string text = WriteDxf(doc);
-    // Written beside the target and then put in its place, so that a failed write never leaves
-    // half a drawing under the name.
-    fs::path temp = target;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            const int err = errno;
-            Fail("Не удалось сохранить чертёж «" + path + "»: нет доступа на запись в папку «" + folder.string() +
-                 "» (" + std::strerror(err) + ")");
-        }
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out) {
-            fs::remove(temp, ec);
-            Fail("Не удалось сохранить чертёж «" + path + "»: ошибка записи (диск заполнен?)");
-        }
+    try {
+        return std::make_unique<PendingFile>(path, text);
+    } catch (const std::system_error& e) {
+        FailSaving(path, e);
     }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        Fail("Не удалось сохранить чертёж «" + path + "»: файл нельзя заменить (" + ec.message() + ")");
+}
+
+void PutDrawingInPlace(PendingFile& file) {
+    try {
+        file.PutInPlace();
+    } catch (const std::system_error& e) {
+        FailSaving(file.Target(), e);
     }
+}
+
+void SaveDxf(Document& doc, const std::string& path) {
+    CheckDrawingTarget(path);
+    PutDrawingInPlace(*WriteDxfBeside(doc, path));
 }
 
 }  // namespace drawsrv

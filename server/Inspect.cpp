@@ -11,15 +11,6 @@ namespace {
 
 using namespace drawsrv;
 
-Point P(geo::Vec2 v) { return {v.x, v.y}; }
-
-Loop L(const geo::Loop& loop) {
-    Loop out;
-    out.vertices.reserve(loop.vertices.size());
-    for (const auto& v : loop.vertices) out.vertices.push_back({v.p.x, v.p.y, v.bulge});
-    return out;
-}
-
 EntityInfo Describe(const Entity& e, int measurement) {
     EntityInfo info;
     info.kind = static_cast<Kind>(e.Kind());
@@ -32,22 +23,22 @@ EntityInfo Describe(const Entity& e, int measurement) {
         [&](const auto& d) {
             using T = std::decay_t<decltype(d)>;
             if constexpr (std::is_same_v<T, PolylineData>) {
-                for (const auto& v : d.vertices) info.polyline.vertices.push_back({v.p.x, v.p.y, v.bulge});
+                info.polyline.vertices = d.vertices;
             } else if constexpr (std::is_same_v<T, ArcData>) {
-                info.arc = {P(d.center), d.radius, d.startAngle, d.endAngle, P(d.StartPoint()), P(d.EndPoint())};
+                info.arc = {d.center, d.radius, d.startAngle, d.endAngle, d.StartPoint(), d.EndPoint()};
             } else if constexpr (std::is_same_v<T, CircleData>) {
-                info.circle = {P(d.center), d.radius};
+                info.circle = {d.center, d.radius};
             } else if constexpr (std::is_same_v<T, MTextData>) {
-                info.text.insertion = P(d.insertion);
+                info.text.insertion = d.insertion;
                 info.text.width = d.width;
                 info.text.height = d.height;
                 info.text.attachment = d.attachment;
                 info.text.rotation = d.rotation;
                 info.text.text = d.text;
-                info.text.topLeft = P(d.TopLeft());
+                info.text.topLeft = d.TopLeft();
                 info.text.boxHeight = d.BoxHeight();
             } else if constexpr (std::is_same_v<T, TextData>) {
-                info.text.insertion = P(d.insertion);
+                info.text.insertion = d.insertion;
                 info.text.height = d.height;
                 info.text.rotation = d.rotation;
                 info.text.text = d.text;
@@ -55,22 +46,22 @@ EntityInfo Describe(const Entity& e, int measurement) {
                 info.text.topLeft = {d.insertion.x, d.insertion.y + d.height};
                 info.text.boxHeight = d.height;
             } else if constexpr (std::is_same_v<T, LeaderData>) {
-                for (auto p : d.points) info.leader.points.push_back(P(p));
+                info.leader.points = d.points;
                 info.leader.leaderType = d.leaderType;
                 info.leader.arrowhead = d.arrowhead;
             } else if constexpr (std::is_same_v<T, DimensionData>) {
                 DimensionInfo& x = info.dimension;
                 x.kind = static_cast<DimKind>(d.kind);
                 x.blockName = e.block;
-                x.ext1 = P(d.ext1);
-                x.ext2 = P(d.ext2);
-                x.dimLine = P(d.dimLine);
+                x.ext1 = d.ext1;
+                x.ext2 = d.ext2;
+                x.dimLine = d.dimLine;
                 x.rotation = d.rotation;
-                x.center = P(d.center);
-                x.chord = P(d.chord);
-                x.farChord = P(d.farChord);
+                x.center = d.center;
+                x.chord = d.chord;
+                x.farChord = d.farChord;
                 x.leaderLength = d.leaderLength;
-                x.textPosition = P(d.textMoved ? d.textPosition : d.DefaultTextPosition());
+                x.textPosition = d.textMoved ? d.textPosition : d.DefaultTextPosition();
                 x.textMoved = d.textMoved;
                 x.textOverride = d.textOverride;
                 x.textHeight = d.style.textHeight;
@@ -82,13 +73,9 @@ EntityInfo Describe(const Entity& e, int measurement) {
                 try {
                     const geo::DimBlock b = d.Render();
                     x.measurement = b.measurement;
-                    for (const auto& s : b.lines) x.lines.push_back({P(s.a), P(s.b)});
-                    for (const auto& a : b.arrows) {
-                        std::vector<Point> pts;
-                        for (auto p : a) pts.push_back(P(p));
-                        x.arrows.push_back(std::move(pts));
-                    }
-                    x.textMiddle = P(b.text.position);
+                    x.lines = b.lines;
+                    x.arrows = b.arrows;
+                    x.textMiddle = b.text.position;
                     x.textRotation = b.text.rotation;
                     x.shownText = WideToUtf8(b.text.text);
                 } catch (const std::exception&) {
@@ -106,11 +93,11 @@ EntityInfo Describe(const Entity& e, int measurement) {
                     const geo::Vec2 dir{std::cos(pattern[0].angle), std::sin(pattern[0].angle)};
                     h.spacing = std::fabs(geo::Cross(dir, pattern[0].offset));
                 }
-                for (const auto& l : d.loops) h.loops.push_back(L(l));
+                h.loops = d.loops;
                 h.evaluated = d.evaluated;
-                for (const auto& s : d.lines) h.lines.push_back({P(s.a), P(s.b)});
+                h.lines = d.lines;
             } else if constexpr (std::is_same_v<T, RegionData>) {
-                for (const auto& l : d.shape.loops) info.region.loops.push_back(L(l));
+                info.region.loops = d.shape.loops;
                 try {
                     info.region.area = d.shape.loops.empty() ? 0.0 : geo::Area(d.shape);
                 } catch (const std::exception&) {

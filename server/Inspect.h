@@ -14,31 +14,17 @@
 #include <vector>
 
 #include "platform/com/Com.h"
+#include "server/geometry/Geometry.h"
 
 namespace inspect {
 
-struct Point {
-    double x = 0.0;
-    double y = 0.0;
-};
-
-// A path vertex; `bulge` shapes the segment to the next vertex: tan(included angle / 4),
-// positive counter-clockwise, 0 for a straight segment.
-struct Vertex {
-    double x = 0.0;
-    double y = 0.0;
-    double bulge = 0.0;
-};
-
-struct Segment {
-    Point a;
-    Point b;
-};
-
-// A closed loop: the last vertex joins the first (the first is not repeated).
-struct Loop {
-    std::vector<Vertex> vertices;
-};
+// The plane values are the geometry's own: a point (x, y); a path vertex (p, bulge), where `bulge`
+// shapes the segment to the next vertex, tan(included angle / 4), positive counter-clockwise, 0
+// for a straight one; a segment (a, b); a closed loop of vertices (the first is not repeated).
+using Point = geo::Vec2;
+using Vertex = geo::BulgeVertex;
+using Segment = geo::Segment;
+using Loop = geo::Loop;
 
 enum class Kind {
     Polyline,   // AddPolyline, LWPOLYLINE / POLYLINE / LINE read from a file

@@ -35,13 +35,6 @@ std::string FormatPoint(double x, double y) {
     return s;
 }
 
-double NormalizeAngle(double a) {
-    if (!std::isfinite(a)) return a;
-    double r = std::fmod(a, kTwoPi);
-    if (r < 0) r += kTwoPi;
-    if (r >= kTwoPi) r = 0.0;
-    return r;
-}
 
 unsigned long NextObjectId() {
     static unsigned long next = 0;

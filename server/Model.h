@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/com/FileReplace.h"
 #include "server/geometry/Geometry.h"
 
 namespace drawsrv {
@@ -159,6 +160,9 @@ class Document {
 public:
     unsigned long id = 0;
     std::string fileName;  // UTF-8 path, "" for a blank drawing never saved
+    // The drawing as it was saved under fileName (SaveAs), waiting beside the file until the
+    // document is closed; a Save replaces the file itself and leaves nothing waiting.
+    std::unique_ptr<PendingFile> pendingSave;
     bool open = true;
     // System variables by upper-case name (values as typed: "0", "1", ...).
     std::map<std::string, std::string> variables;
@@ -190,7 +194,6 @@ unsigned long NextObjectId();
 // stay readable), with a uniform scale also for block references read from files.
 void TransformEntity(EntityData& data, const geo::Transform& t);
 
-// Normalises an angle into [0, 2π).
-double NormalizeAngle(double a);
+using geo::NormalizeAngle;
 
 }  // namespace drawsrv

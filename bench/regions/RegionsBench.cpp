@@ -10,18 +10,15 @@
 #include <vector>
 
 #include "server/geometry/Geometry.h"
+#include "tests/support/Shapes.h"
 
 using namespace geo;
+using namespace testshapes;
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-Shape Rect(double x0, double y0, double x1, double y1) {
-    return ShapeFromLoop({{{{x0, y0}, 0}, {{x1, y0}, 0}, {{x1, y1}, 0}, {{x0, y1}, 0}}});
-}
-Shape Disc(Vec2 c, double r) { return ShapeFromLoop({{{{c.x + r, c.y}, 1.0}, {{c.x - r, c.y}, 1.0}}}); }
-Shape LowerHalfDisc(Vec2 c, double r) { return ShapeFromLoop({{{{c.x - r, c.y}, 1.0}, {{c.x + r, c.y}, 0.0}}}); }
 // A rod end with chamfered corners.
 Shape Chamfered(double x0, double x1, double yc, double half, double chamfer, bool left) {
     const double xe = left ? x0 : x1, xi = left ? x0 + chamfer : x1 - chamfer;

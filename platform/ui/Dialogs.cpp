@@ -1,7 +1,10 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -17,6 +20,49 @@ QString Q(const std::string& text) { return QString::fromUtf8(text.data(), stati
 
 int ButtonsOf(int flags) { return flags & 0xF; }
 int IconOf(int flags) { return flags & 0xF0; }
+
+// A file dialog that takes the typed name as one name. Qt's own dialog reads a text holding
+// double quotation marks as a list of quoted names and would choose another file (a"b.vlt
+// becomes b.vlt); these dialogs choose one file, so the text is the name, quotes and all.
+class OneNameFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    // The name typed with a quotation mark, resolved; empty when the dialog chose as usual.
+    const QString& TypedName() const { return typed_; }
+
+    void accept() override {
+        auto* edit = findChild<QLineEdit*>("fileNameEdit");
+        const QString text = edit != nullptr ? edit->text() : QString();
+        if (!text.contains('"')) {
+            QFileDialog::accept();
+            return;
+        }
+        QString path = QDir::cleanPath(QDir::isAbsolutePath(text) ? text : directory().absoluteFilePath(text));
+        if (!defaultSuffix().isEmpty() && QFileInfo(path).suffix().isEmpty()) path += "." + defaultSuffix();
+        const QFileInfo file(path);
+        if (!file.dir().exists()) {
+            QMessageBox::warning(this, windowTitle(),
+                                 QString::fromUtf8("Папка «%1» не существует.\nПроверьте путь к файлу.")
+                                     .arg(QDir::toNativeSeparators(file.absolutePath())));
+            return;
+        }
+        if (file.isDir()) {
+            QMessageBox::warning(this, windowTitle(), QString::fromUtf8("«%1» — это папка, а не файл.").arg(path));
+            return;
+        }
+        if (acceptMode() == AcceptSave && !testOption(DontConfirmOverwrite) && file.exists() &&
+            QMessageBox::warning(this, windowTitle(),
+                                 QString::fromUtf8("%1 уже существует.\nЗаменить его?").arg(file.fileName()),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+            return;
+        typed_ = path;
+        QDialog::accept();
+    }
+
+private:
+    QString typed_;
+};
 
 // The real dialogs, over Qt.
 class QtDialogs : public DialogSeam {
@@ -61,14 +107,19 @@ public:
 
     bool FileDialog(const FileDialogRequest& request, std::string* fileName) override {
         if (QApplication::instance() == nullptr) return false;
-        QFileDialog dialog(Application->MainForm(), Q(request.title), Q(request.initialDir));
+        OneNameFileDialog dialog(Application->MainForm(), Q(request.title), Q(request.initialDir));
         dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         // The open dialog accepts names of files that do not exist yet.
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setNameFilters(NameFilters(request.filter));
         if (!request.defaultExt.empty()) dialog.setDefaultSuffix(Q(request.defaultExt));
         if (!request.overwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+        if (dialog.exec() != QDialog::Accepted) return false;
+        if (!dialog.TypedName().isEmpty()) {
+            *fileName = dialog.TypedName().toStdString();
+            return true;
+        }
+        if (dialog.selectedFiles().isEmpty()) return false;
         *fileName = dialog.selectedFiles().first().toStdString();
         return true;
     }

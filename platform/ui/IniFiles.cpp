@@ -1,13 +1,17 @@
 #include "platform/ui/IniFiles.h"
 
-#include <QSaveFile>
-#include <QString>
-
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <system_error>
 #include <vector>
+
+#include "platform/com/CodePage1251.h"
+#include "platform/com/Com.h"
+#include "platform/com/FileReplace.h"
 
 namespace {
 
@@ -28,28 +32,32 @@ bool SameName(const std::string& a, const std::string& b) {
     return true;
 }
 
-// The file as lines without their endings, and the ending it uses.
+// The file as lines without their endings, in the file's own bytes: code page 1251, or UTF-8
+// for a file of the program's earlier builds (well-formed UTF-8 holding more than ASCII).
 struct IniText {
     std::vector<std::string> lines;
-    std::string eol = "\n";
+    bool utf8 = false;
+    // The line's text as UTF-8.
+    std::string Decoded(const std::string& line) const { return utf8 ? line : Cp1251ToUtf8(line); }
 };
 
 std::optional<IniText> Load(const std::string& fileName) {
     std::ifstream in(fileName, std::ios::binary);
     if (!in) return std::nullopt;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     IniText text;
-    std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    bool sawEnding = false;
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        bytes.erase(0, 3);
+        text.utf8 = true;
+    } else {
+        text.utf8 = IsUtf8(bytes) && std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; });
+    }
+    std::size_t start = 0;
     while (start < bytes.size()) {
         std::size_t end = bytes.find('\n', start);
         if (end == std::string::npos) end = bytes.size();
         std::string line = bytes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-            if (!sawEnding) text.eol = "\r\n";
-        }
-        if (end < bytes.size()) sawEnding = true;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         text.lines.push_back(std::move(line));
         start = end + 1;
     }
@@ -86,7 +94,7 @@ struct SectionRange {
 std::optional<SectionRange> FindSection(const IniText& text, const std::string& section) {
     for (std::size_t i = 0; i < text.lines.size(); ++i) {
         const auto name = SectionName(text.lines[i]);
-        if (!name || !SameName(*name, section)) continue;
+        if (!name || !SameName(text.Decoded(*name), section)) continue;
         std::size_t last = i + 1;
         while (last < text.lines.size() && !SectionName(text.lines[last])) ++last;
         return SectionRange{i, i + 1, last};
@@ -97,7 +105,7 @@ std::optional<SectionRange> FindSection(const IniText& text, const std::string& 
 std::optional<std::size_t> FindKey(const IniText& text, const SectionRange& range, const std::string& ident) {
     for (std::size_t i = range.first; i < range.last; ++i) {
         const auto key = KeyName(text.lines[i]);
-        if (key && SameName(*key, ident)) return i;
+        if (key && SameName(text.Decoded(*key), ident)) return i;
     }
     return std::nullopt;
 }
@@ -118,35 +126,56 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
     const auto range = FindSection(*text, section);
     if (!range) return defaultValue;
     const auto line = FindKey(*text, *range, ident);
-    return line ? ValueOf(text->lines[*line]) : defaultValue;
+    return line ? text->Decoded(ValueOf(text->lines[*line])) : defaultValue;
 }
 
 void TIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value) {
+    WriteStrings(section, {{ident, value}});
+}
+
+void TIniFile::WriteStrings(const std::string& section, const std::vector<std::pair<std::string, std::string>>& values) {
+    const std::string cannotWrite = "Unable to write to " + fileName_;
+    // Text in code page 1251; a character it cannot hold stops the write before the file is touched.
+    auto encoded = [&](const std::string& utf8) {
+        char32_t missing = 0;
+        if (auto bytes = Utf8ToCp1251(utf8, &missing)) return *std::move(bytes);
+        std::string character;
+        AppendUtf8(character, missing);
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(missing));
+        throw EIniFileException(cannotWrite + ": знак «" + character + "» (" + code +
+                                ") нельзя записать в кодовой странице 1251, файл оставлен как был");
+    };
+
     IniText text = Load(fileName_).value_or(IniText{});
-    const std::string entry = Trimmed(ident) + "=" + OneLine(value);
-    if (const auto range = FindSection(text, section)) {
-        if (const auto line = FindKey(text, *range, ident)) {
-            text.lines[*line] = entry;
+    // A file of an earlier build is written in code page 1251 as a whole.
+    if (text.utf8) {
+        for (std::string& line : text.lines) line = encoded(line);
+        text.utf8 = false;
+    }
+    const std::string sectionHeader = encoded("[" + section + "]");
+    for (const auto& [ident, value] : values) {
+        const std::string entry = encoded(Trimmed(ident) + "=" + OneLine(value));
+        if (const auto range = FindSection(text, section)) {
+            if (const auto line = FindKey(text, *range, ident)) {
+                text.lines[*line] = entry;
+            } else {
+                // After the section's last non-empty line, so blank lines before the next section stay.
+                std::size_t at = range->last;
+                while (at > range->first && Trimmed(text.lines[at - 1]).empty()) --at;
+                text.lines.insert(text.lines.begin() + static_cast<std::ptrdiff_t>(at), entry);
+            }
         } else {
-            // After the section's last non-empty line, so blank lines before the next section stay.
-            std::size_t at = range->last;
-            while (at > range->first && Trimmed(text.lines[at - 1]).empty()) --at;
-            text.lines.insert(text.lines.begin() + static_cast<std::ptrdiff_t>(at), entry);
+            text.lines.push_back(sectionHeader);
+            text.lines.push_back(entry);
         }
-    } else {
-        text.lines.push_back("[" + section + "]");
-        text.lines.push_back(entry);
     }
 
     std::string bytes;
-    for (const std::string& line : text.lines) bytes += line + text.eol;
-
-    // Written to a temporary file that replaces the old one, so a failed write leaves the old file.
-    QSaveFile file(QString::fromStdString(fileName_));
-    file.setDirectWriteFallback(true);
-    const bool written = file.open(QIODevice::WriteOnly) &&
-                         file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-                             static_cast<qint64>(bytes.size()) &&
-                         file.commit();
-    if (!written) throw EIniFileException("Unable to write to " + fileName_);
+    for (const std::string& line : text.lines) bytes += line + "\r\n";
+    try {
+        ReplaceFile(fileName_, bytes);
+    } catch (const std::system_error&) {
+        throw EIniFileException(cannotWrite);
+    }
 }

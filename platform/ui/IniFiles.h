@@ -1,11 +1,15 @@
 // The INI file of the class library, with the rules of the system's profile functions: sections
 // and keys found without regard to case, values read without the blanks around them (and
 // without one pair of enclosing quotes), every write going straight to the file and leaving
-// every other section, key and comment of it as it was.
+// every other section, key and comment of it as it was. The file is text in code page 1251 with
+// CR LF line ends; a file in UTF-8 (as the program's earlier builds wrote) is read as such and
+// written in code page 1251. A write replaces the file whole, in one step, or not at all.
 #pragma once
 
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 // A write the system refuses: "Unable to write to %s".
 class EIniFileException : public std::runtime_error {
@@ -25,6 +29,10 @@ public:
                            const std::string& defaultValue) const;
     // Sets the key's value, adding the key or the section when missing; creates the file.
     void WriteString(const std::string& section, const std::string& ident, const std::string& value);
+    // Sets every key's value, in order, with one write of the file. Raises EIniFileException
+    // ("Unable to write to <file>") when the system refuses the write, or when a value holds a
+    // character code page 1251 does not have; the file is then left byte for byte as it was.
+    void WriteStrings(const std::string& section, const std::vector<std::pair<std::string, std::string>>& values);
 
 private:
     std::string fileName_;

@@ -16,26 +16,6 @@ inline Vec2 Perp(Vec2 v) { return {-v.y, v.x}; }
 inline Vec2 Polar(Vec2 c, double r, double a) { return {c.x + r * std::cos(a), c.y + r * std::sin(a)}; }
 inline double AngleOf(Vec2 v) { return std::atan2(v.y, v.x); }
 
-// An arc as centre, radius, start angle and signed sweep (counter-clockwise positive).
-struct ArcGeom {
-    Vec2 center;
-    double radius = 0.0;
-    double start = 0.0;
-    double sweep = 0.0;
-};
-
-// The arc of the bulge segment from p to q (bulge != 0).
-inline ArcGeom BulgeArc(Vec2 p, Vec2 q, double bulge) {
-    const Vec2 chord = q - p;
-    const double c = Length(chord);
-    ArcGeom g;
-    g.sweep = 4.0 * std::atan(bulge);
-    g.radius = c * (1.0 + bulge * bulge) / (4.0 * std::fabs(bulge));
-    g.center = (p + q) * 0.5 + Perp(chord) * ((1.0 - bulge * bulge) / (4.0 * bulge));
-    g.start = AngleOf(p - g.center);
-    return g;
-}
-
 inline double BulgeOfSweep(double sweep) { return std::tan(sweep / 4.0); }
 
 // Signed area between the chord p→q and its bulge arc (positive for a counter-clockwise arc).

@@ -16,6 +16,14 @@ double Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 double Length(Vec2 a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 double Distance(Vec2 a, Vec2 b) { return Length(b - a); }
 
+double NormalizeAngle(double a) {
+    if (!std::isfinite(a)) return a;
+    double r = std::fmod(a, kTwoPi);
+    if (r < 0) r += kTwoPi;
+    if (r >= kTwoPi) r = 0.0;
+    return r;
+}
+
 namespace {
 
 // A coordinate as the user reads it in a message: up to four decimals, no trailing zeros.

@@ -3,9 +3,14 @@
 //   - chaining curves into closed loops (hatch boundaries, regions),
 //   - the pattern lines of a hatch inside its boundary,
 //   - booleans of regions with arcs kept as arcs,
-//   - the geometry of dimension blocks.
+//   - the geometry of dimension blocks and arrowheads,
+//   - boxes around paths and arcs.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,6 +31,8 @@ double Dot(Vec2 a, Vec2 b);
 double Cross(Vec2 a, Vec2 b);
 double Length(Vec2 a);
 double Distance(Vec2 a, Vec2 b);
+// The angle turned into [0, 2π) by whole turns; one that is not a finite number stays as it is.
+double NormalizeAngle(double a);
 
 struct Segment {
     Vec2 a;
@@ -43,6 +50,73 @@ struct BulgeVertex {
 struct Loop {
     std::vector<BulgeVertex> vertices;
 };
+
+// ---------------------------------------------------------------------------------------------
+// Arcs and boxes
+// ---------------------------------------------------------------------------------------------
+// An arc as centre, radius, start angle and signed sweep (radians, counter-clockwise positive).
+struct ArcSweep {
+    Vec2 center;
+    double radius = 0.0;
+    double start = 0.0;
+    double sweep = 0.0;
+};
+
+// The arc of the bulge segment from p to q (bulge != 0): it turns by 4·atan(bulge), so its
+// centre lies left of p→q for a positive bulge under a half turn. Coinciding p and q give the
+// arc of radius 0 at p.
+inline ArcSweep BulgeArc(Vec2 p, Vec2 q, double bulge) {
+    const Vec2 chord = q - p;
+    const double c = Length(chord);
+    ArcSweep g;
+    g.sweep = 4.0 * std::atan(bulge);
+    g.radius = c * (1.0 + bulge * bulge) / (4.0 * std::fabs(bulge));
+    g.center = (p + q) * 0.5 + Vec2{-chord.y, chord.x} * ((1.0 - bulge * bulge) / (4.0 * bulge));
+    g.start = std::atan2((p - g.center).y, (p - g.center).x);
+    return g;
+}
+
+// An axis-aligned box; empty (its minimum above its maximum) until a point is added. Points
+// that are not finite numbers are left out: they cannot be drawn anywhere.
+struct Box {
+    double minX = std::numeric_limits<double>::infinity();
+    double minY = std::numeric_limits<double>::infinity();
+    double maxX = -std::numeric_limits<double>::infinity();
+    double maxY = -std::numeric_limits<double>::infinity();
+
+    bool Empty() const { return minX > maxX || minY > maxY; }
+    void Add(Vec2 p) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+    }
+    void Add(const Box& other) {
+        if (other.Empty()) return;
+        Add(Vec2{other.minX, other.minY});
+        Add(Vec2{other.maxX, other.maxY});
+    }
+    double Width() const { return maxX - minX; }
+    double Height() const { return maxY - minY; }
+    // The box grown by `d` on every side (an empty box stays empty).
+    Box Grown(double d) const { return Empty() ? *this : Box{minX - d, minY - d, maxX + d, maxY + d}; }
+    // Whether the boxes share a point, touching included, each taken `slack` larger.
+    bool Intersects(const Box& o, double slack = 0.0) const {
+        return !Empty() && !o.Empty() && minX <= o.maxX + slack && o.minX <= maxX + slack && minY <= o.maxY + slack &&
+               o.minY <= maxY + slack;
+    }
+};
+
+// The counter-clockwise sweep from angle `start` to angle `end`, in (0, 2π]: equal angles make
+// the full turn, as an arc entity runs.
+double CcwSweep(double start, double end);
+
+// The box of an arc: its two ends and the quarter-turn points (0, π/2, π, 3π/2) it passes.
+Box ArcBox(const ArcSweep& arc);
+// The box of a bulge path: its vertices and the outermost points of its arcs. `closed` takes in
+// the segment from the last vertex back to the first.
+Box PathBox(const std::vector<BulgeVertex>& path, bool closed);
 
 // A failure of a geometric operation, with a description in Russian for the user.
 class GeometryError : public std::runtime_error {
@@ -111,6 +185,8 @@ struct Transform {
     bool Reflects() const { return a * e - b * d < 0; }
     Vec2 Apply(Vec2 p) const { return {a * p.x + b * p.y + c, d * p.x + e * p.y + f}; }
 };
+// `outer` after `inner`: Compose(outer, inner).Apply(p) is outer.Apply(inner.Apply(p)).
+Transform Compose(const Transform& outer, const Transform& inner);
 Transform MirrorTransform(Vec2 p1, Vec2 p2);
 Transform RotateTransform(Vec2 base, double angle);
 std::vector<BulgeVertex> TransformPath(const std::vector<BulgeVertex>& path, const Transform& t);
@@ -168,5 +244,30 @@ DimBlock RenderRadialDimension(Vec2 center, Vec2 chord, Vec2 textPosition, const
 // on out under a text outside the circle; measurement = the diameter.
 DimBlock RenderDiametricDimension(Vec2 chord, Vec2 farChord, Vec2 textPosition, const std::wstring& override,
                                   const DimStyle& style);
+
+// ---------------------------------------------------------------------------------------------
+// Arrowheads
+// ---------------------------------------------------------------------------------------------
+// The pieces that draw an arrowhead, in drawing coordinates.
+struct Arrowhead {
+    struct Circle {
+        Vec2 center;
+        double radius = 0.0;
+    };
+    std::vector<Segment> lines;
+    std::vector<Circle> circles;              // drawn as circles
+    std::vector<Circle> discs;                // filled circles
+    std::vector<std::vector<Vec2>> outlines;  // closed outlines
+    // Filled quadrilaterals, corners in the order a DXF SOLID takes them (the third opposite the
+    // second); a triangle repeats its third corner.
+    std::vector<std::array<Vec2, 4>> solids;
+};
+
+// The arrowhead of kind `type` (AutoCAD's acArrow numbers: 1 closed blank, 2 closed, 3 dot,
+// 4 architectural tick, 5 oblique, 6 open, 7 origin, 8 origin 2, 9 open 90°, 10 open 30°, 11 small
+// dot, 12 blank dot, 13 small blank dot, 14 blank box, 15 filled box, 16 blank datum triangle,
+// 17 filled datum triangle, 18 integral; 19 and any other kind draw nothing), `size` long, with
+// its tip at `tip` and pointing away from `from`. Nothing when `tip` and `from` coincide.
+Arrowhead ArrowheadAt(int type, Vec2 tip, Vec2 from, double size);
 
 }  // namespace geo

@@ -55,7 +55,7 @@ void AddStraight(std::vector<Edge>& edges, double t0, double s0, double t1, doub
 
 // The arc from p to q (offsets sp, sq) with its bulge, cut at the points of extreme offset.
 void AddArc(std::vector<Edge>& edges, const Frame& f, Vec2 p, double sp, Vec2 q, double sq, double bulge) {
-    const ArcGeom g = BulgeArc(p, q, bulge);
+    const ArcSweep g = BulgeArc(p, q, bulge);
     const double phiN = AngleOf(f.n);
     const double ct = f.T(g.center), cs = f.S(g.center);
     // Cut points: angles phiN + kπ strictly inside the sweep, in sweep order.

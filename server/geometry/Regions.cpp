@@ -37,36 +37,8 @@ namespace cl = ClipperLib;
 // ---------------------------------------------------------------------------------------------
 // Bounding boxes and pieces
 // ---------------------------------------------------------------------------------------------
-struct Box {
-    double x0 = std::numeric_limits<double>::infinity(), y0 = x0;
-    double x1 = -std::numeric_limits<double>::infinity(), y1 = x1;
-    bool Empty() const { return x0 > x1; }
-    void Add(Vec2 p) { x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y); }
-    void Add(const Box& b) { if (!b.Empty()) Add(Vec2{b.x0, b.y0}), Add(Vec2{b.x1, b.y1}); }
-    // Touching boxes overlap: touching regions must meet in the boolean.
-    bool Overlaps(const Box& b) const {
-        const double m = kGridTolerance;
-        return !Empty() && !b.Empty() && x0 <= b.x1 + m && b.x0 <= x1 + m && y0 <= b.y1 + m && b.y0 <= y1 + m;
-    }
-};
-
-Box BoxOfLoop(const Loop& loop) {
-    Box box;
-    const std::size_t n = loop.vertices.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const BulgeVertex& v = loop.vertices[i];
-        box.Add(v.p);
-        if (v.bulge == 0.0) continue;
-        const Vec2 q = loop.vertices[(i + 1) % n].p;
-        if (Distance(v.p, q) == 0.0) continue;
-        const ArcGeom g = BulgeArc(v.p, q, v.bulge);
-        for (int k = 0; k < 4; ++k) {
-            const double a = k * 0.5 * kPi;
-            if (AngleOnArc(a, g.start, g.sweep, 0.0)) box.Add(Polar(g.center, g.radius, a));
-        }
-    }
-    return box;
-}
+// Touching boxes overlap: touching regions must meet in the boolean.
+bool Overlaps(const Box& a, const Box& b) { return a.Intersects(b, kGridTolerance); }
 
 // An outer boundary with the holes that follow it.
 struct Piece {
@@ -80,7 +52,7 @@ std::vector<Piece> PiecesOf(const Shape& s) {
         if (loop.vertices.size() < 2) continue;
         if (pieces.empty() || SignedArea(loop) > 0.0) pieces.emplace_back();
         pieces.back().loops.push_back(&loop);
-        pieces.back().box.Add(BoxOfLoop(loop));
+        pieces.back().box.Add(PathBox(loop.vertices, true));
     }
     return pieces;
 }
@@ -146,10 +118,10 @@ Vec2 FromGrid(const cl::IntPoint& p) { return {p.X / kClipperScale, p.Y / kClipp
 // keeps its area even where the arc is closed by a single straight edge.
 int CoarsePieces(double sweep) { return std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / (0.5 * kPi) - 1e-9))); }
 
-// The box of segment i alone: the loop of it and its chord has the same box.
+// The box of segment i alone.
 Box BoxOfSegment(const Loop& loop, std::size_t i) {
     const std::size_t n = loop.vertices.size();
-    return BoxOfLoop(Loop{{loop.vertices[i], {loop.vertices[(i + 1) % n].p, 0.0}}});
+    return PathBox({loop.vertices[i], {loop.vertices[(i + 1) % n].p, 0.0}}, false);
 }
 
 // The unit direction in which segment i leaves its start (atStart) or its end, going into it.
@@ -161,7 +133,7 @@ Vec2 IntoDirection(const Loop& loop, std::size_t i, bool atStart) {
     if (bulge == 0.0) {
         d = atStart ? q - p : p - q;
     } else {
-        const ArcGeom g = BulgeArc(p, q, bulge);
+        const ArcSweep g = BulgeArc(p, q, bulge);
         const Vec2 radial = (atStart ? p : q) - g.center;
         d = Perp(radial) * ((g.sweep > 0) == atStart ? 1.0 : -1.0);
     }
@@ -174,7 +146,7 @@ bool SegmentMeetsBox(Vec2 a, Vec2 b, const Box& box) {
     const double m = kGridTolerance;
     double t0 = 0.0, t1 = 1.0;
     const Vec2 d = b - a;
-    const double lo[2] = {box.x0 - m, box.y0 - m}, hi[2] = {box.x1 + m, box.y1 + m};
+    const double lo[2] = {box.minX - m, box.minY - m}, hi[2] = {box.maxX + m, box.maxY + m};
     const double pa[2] = {a.x, a.y}, pd[2] = {d.x, d.y};
     for (int k = 0; k < 2; ++k) {
         if (pd[k] == 0.0) {
@@ -239,13 +211,13 @@ std::vector<std::vector<char>> CoarseArcs(const std::vector<const Piece*>& own, 
         const std::size_t n = loop.vertices.size();
         const BulgeVertex& v = loop.vertices[s.index];
         const Vec2 q = loop.vertices[(s.index + 1) % n].p;
-        if (v.bulge == 0.0 || Distance(v.p, q) == 0.0 || s.box.Overlaps(other)) continue;
+        if (v.bulge == 0.0 || Distance(v.p, q) == 0.0 || Overlaps(s.box, other)) continue;
         const std::size_t prev = (s.index + n - 1) % n, next = (s.index + 1) % n;
         bool clear = true;
         for (const Edge& e : edges) {
             if (&e == &s) continue;
             if (e.loop == s.loop && (e.index == prev || e.index == next)) continue;
-            if (!s.box.Overlaps(e.box)) continue;
+            if (!Overlaps(s.box, e.box)) continue;
             const Loop& el = *loops[e.loop];
             const BulgeVertex& ev = el.vertices[e.index];
             // a straight edge crosses the box, or passes it by (its own box is loose for a slant)
@@ -256,7 +228,7 @@ std::vector<std::vector<char>> CoarseArcs(const std::vector<const Piece*>& own, 
         }
         if (!clear) continue;
         // The coarse chords against the two neighbours.
-        const ArcGeom g = BulgeArc(v.p, q, v.bulge);
+        const ArcSweep g = BulgeArc(v.p, q, v.bulge);
         const int m = CoarsePieces(g.sweep);
         std::vector<Vec2> chord{v.p};
         for (int k = 1; k < m; ++k) chord.push_back(Polar(g.center, g.radius, g.start + k * g.sweep / m));
@@ -308,7 +280,7 @@ public:
             Source s;
             s.a = v.p, s.b = q;
             if (v.bulge != 0.0 && Distance(v.p, q) > 0.0) {
-                const ArcGeom g = BulgeArc(v.p, q, v.bulge);
+                const ArcSweep g = BulgeArc(v.p, q, v.bulge);
                 s.arc = true;
                 s.circle = CircleOf(g.center, g.radius);
                 s.start = g.start, s.sweep = g.sweep;
@@ -897,8 +869,8 @@ Shape ShapeFromLoop(const Loop& loop) {
             throw GeometryError("Недопустимые координаты контура области");
     const double area = SignedArea(loop);
     // A loop that encloses nothing (fewer than two vertices, all on one line) makes no region.
-    const Box box = BoxOfLoop(loop);
-    const double size = box.Empty() ? 0.0 : std::max(box.x1 - box.x0, box.y1 - box.y0);
+    const Box box = PathBox(loop.vertices, true);
+    const double size = box.Empty() ? 0.0 : std::max(box.Width(), box.Height());
     if (loop.vertices.size() < 2 || !(std::fabs(area) > kSliverWidth * size))
         throw GeometryError("Контур не ограничивает никакой площади: область не создана");
     Shape s;
@@ -919,7 +891,7 @@ Shape Boolean(const Shape& a, const Shape& b, BoolOp op) {
     std::vector<const Piece*> meetA, meetB;
     Box boxMeetA;
     for (const Piece& p : pa) {
-        if (p.box.Overlaps(boxB)) {
+        if (Overlaps(p.box, boxB)) {
             meetA.push_back(&p);
             boxMeetA.Add(p.box);
         } else if (op != BoolOp::Intersection) {
@@ -927,7 +899,7 @@ Shape Boolean(const Shape& a, const Shape& b, BoolOp op) {
         }
     }
     for (const Piece& p : pb) {
-        if (p.box.Overlaps(boxMeetA))
+        if (Overlaps(p.box, boxMeetA))
             meetB.push_back(&p);
         else if (op == BoolOp::Union)
             copy(p);

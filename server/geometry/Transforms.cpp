@@ -1,4 +1,4 @@
-// Mirrors and rotations of paths and regions, exact on arcs.
+// Mirrors, rotations and their compositions, applied to paths and regions exactly on arcs.
 #include <cmath>
 
 #include "server/geometry/Arcs.h"
@@ -7,6 +7,17 @@
 namespace geo {
 
 using namespace detail;
+
+Transform Compose(const Transform& outer, const Transform& inner) {
+    Transform t;
+    t.a = outer.a * inner.a + outer.b * inner.d;
+    t.b = outer.a * inner.b + outer.b * inner.e;
+    t.c = outer.a * inner.c + outer.b * inner.f + outer.c;
+    t.d = outer.d * inner.a + outer.e * inner.d;
+    t.e = outer.d * inner.b + outer.e * inner.e;
+    t.f = outer.d * inner.c + outer.e * inner.f + outer.f;
+    return t;
+}
 
 Transform MirrorTransform(Vec2 p1, Vec2 p2) {
     const Vec2 axis = p2 - p1;

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/data/DesignParams.h"
+#include "platform/com/CodePage1251.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/IniFiles.h"
 #include "tests/app/WindowFixture.h"
@@ -42,10 +43,10 @@ TEST_F(ProjectFile, SaveAsWritesEveryKeyAsShownAndOpenReadsThemBack) {
     EXPECT_EQ(ProjectFileName, saved.string());
     EXPECT_FALSE(form_->Modified());
     ASSERT_TRUE(fs::exists(saved));
-    std::string expected = "[Main Parameters]\n";
+    std::string expected = "[Main Parameters]\r\n";
     for (int i = 0; i < 20; ++i)
-        expected += std::string(kKeys[i]) + "=" + (i == 0 ? "12,5" : i == 18 ? "Нет" : kStart[i]) + "\n";
-    EXPECT_EQ(ReadFile(saved), expected);
+        expected += std::string(kKeys[i]) + "=" + (i == 0 ? "12,5" : i == 18 ? "Нет" : kStart[i]) + "\r\n";
+    EXPECT_EQ(ReadFile(saved), Utf8ToCp1251(expected).value());  // code page 1251, CR LF
 
     form_->mmNewProject->trigger();
     EXPECT_EQ(ProjectFileName, "");
@@ -127,10 +128,13 @@ TEST_F(ProjectFile, SavingKeepsTheFileOtherSectionsKeysAndComments) {
     TypeValue(1, "15");
     PressShortcut(Qt::Key_S);
     const std::string text = ReadFile(file);
-    EXPECT_NE(text.find("; project of the workshop\n[Notes]\nauthor=Иванов\n[Main Parameters]\nB1=15\nRevision=3\n"),
+    // The file of an earlier build (UTF-8) is written in code page 1251 with CR LF.
+    EXPECT_NE(text.find(Utf8ToCp1251("; project of the workshop\r\n[Notes]\r\nauthor=Иванов\r\n"
+                                     "[Main Parameters]\r\nB1=15\r\nRevision=3\r\n")
+                            .value()),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("[Printing]\ncopies=2\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("[Printing]\r\ncopies=2\r\n"), std::string::npos) << text;
     EXPECT_EQ(Read(file, "B17"), "60");
     EXPECT_FALSE(form_->Modified());
 }

@@ -40,22 +40,17 @@ int FindPolyline(const std::vector<EntityInfo>& entities, const std::vector<Pt>&
         if (e.kind != Kind::Polyline || e.polyline.vertices.size() != vertices.size()) continue;
         bool same = true;
         for (std::size_t k = 0; k < vertices.size() && same; ++k)
-            same = std::abs(e.polyline.vertices[k].x - vertices[k].x) <= tolerance &&
-                   std::abs(e.polyline.vertices[k].y - vertices[k].y) <= tolerance;
+            same = std::abs(e.polyline.vertices[k].p.x - vertices[k].x) <= tolerance &&
+                   std::abs(e.polyline.vertices[k].p.y - vertices[k].y) <= tolerance;
         if (same) return static_cast<int>(i);
     }
     return -1;
 }
 
 testsupport::Box ExtentOfRange(const std::vector<EntityInfo>& entities, std::size_t from, std::size_t count) {
-    testsupport::Box box{1e300, 1e300, -1e300, -1e300};
-    for (std::size_t i = from; i < from + count && i < entities.size(); ++i) {
-        const testsupport::Box b = testsupport::ExtentOf(entities[i]);
-        box.minX = std::min(box.minX, b.minX);
-        box.minY = std::min(box.minY, b.minY);
-        box.maxX = std::max(box.maxX, b.maxX);
-        box.maxY = std::max(box.maxY, b.maxY);
-    }
+    testsupport::Box box;
+    for (std::size_t i = from; i < from + count && i < entities.size(); ++i)
+        box.Add(testsupport::ExtentOf(entities[i]));
     return box;
 }
 

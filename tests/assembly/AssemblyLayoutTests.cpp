@@ -91,9 +91,10 @@ TEST(AssemblyLayout, TriangularCutWidthMatchesTheClampBasesOwnSheet) {
         for (const auto& entity : AssemblyEntities(session)) {
             if (entity.kind != Kind::Polyline || entity.polyline.vertices.size() != 5) continue;
             bool onCut = true;
-            for (const auto& v : entity.polyline.vertices) onCut = onCut && (v.y == 440 || v.y == 436) && v.x > 400;
+            for (const auto& v : entity.polyline.vertices)
+                onCut = onCut && (v.p.y == 440 || v.p.y == 436) && v.p.x > 400;
             if (!onCut) continue;
-            for (const auto& v : entity.polyline.vertices) left = std::min(left, v.x), right = std::max(right, v.x);
+            for (const auto& v : entity.polyline.vertices) left = std::min(left, v.p.x), right = std::max(right, v.p.x);
         }
         EXPECT_NEAR(left, 460, 1e-9);
         EXPECT_NEAR(right, 460 + width, 1e-9);

@@ -201,10 +201,10 @@ TEST(AssemblySections, SectionAACutsTheClampBaseFixingBaseStopsBracketAndScrews)
                        {{c + 2, 422 + std::sqrt(32.0)}, {c + 2, 430}, {c + 8, 430}, {c + 8, 422}, {c + 6, 422}});
         // Each wall's arc joins its outline's ends: the hatch's one loop is closed.
         for (std::size_t wall : {stop, stop + 3}) {
-            ExpectPoint(e[wall].arc.startPoint,
-                        {e[wall + 1].polyline.vertices[wall == stop ? 0 : 4].x, e[wall + 1].polyline.vertices[wall == stop ? 0 : 4].y});
-            ExpectPoint(e[wall].arc.endPoint,
-                        {e[wall + 1].polyline.vertices[wall == stop ? 4 : 0].x, e[wall + 1].polyline.vertices[wall == stop ? 4 : 0].y});
+            const inspect::Point first = e[wall + 1].polyline.vertices[wall == stop ? 0 : 4].p;
+            const inspect::Point last = e[wall + 1].polyline.vertices[wall == stop ? 4 : 0].p;
+            ExpectPoint(e[wall].arc.startPoint, {first.x, first.y});
+            ExpectPoint(e[wall].arc.endPoint, {last.x, last.y});
             ExpectAssemblyHatch(e[wall + 2], kPi / 2);
         }
         // The lower half (the end angle 2π is the angle 0).

@@ -163,7 +163,7 @@ struct Visible {
     int pieces = 0;
     int holes = 0;
     double area = 0;
-    testsupport::Box box{1e300, 1e300, -1e300, -1e300};
+    testsupport::Box box;
 };
 
 // What is seen of plan n: the plan less every plan in front of it.
@@ -179,12 +179,7 @@ Visible VisibleOf(const std::vector<cl::Paths>& plans, int n) {
         (node->IsHole() ? v.holes : v.pieces) += 1;
         v.area += area;
         if (node->IsHole()) continue;
-        for (const auto& q : node->Contour) {
-            v.box.minX = std::min(v.box.minX, q.X / kGrid);
-            v.box.minY = std::min(v.box.minY, q.Y / kGrid);
-            v.box.maxX = std::max(v.box.maxX, q.X / kGrid);
-            v.box.maxY = std::max(v.box.maxY, q.Y / kGrid);
-        }
+        for (const auto& q : node->Contour) v.box.Add(geo::Vec2{q.X / kGrid, q.Y / kGrid});
     }
     return v;
 }
@@ -248,7 +243,7 @@ bool HasChordRun(const inspect::Loop& loop) {
     for (std::size_t i = 0; i < v.size(); ++i) {
         const auto& a = v[i];
         const auto& b = v[(i + 1) % v.size()];
-        const bool shortChord = a.bulge == 0.0 && std::hypot(b.x - a.x, b.y - a.y) < 0.5;
+        const bool shortChord = a.bulge == 0.0 && std::hypot(b.p.x - a.p.x, b.p.y - a.p.y) < 0.5;
         run = shortChord ? run + 1 : 0;
         if (run >= 3) return true;
     }
@@ -257,7 +252,7 @@ bool HasChordRun(const inspect::Loop& loop) {
 
 int CountLoops(const EntityInfo& region, bool outer) {
     int n = 0;
-    for (const auto& loop : region.region.loops) n += (SignedLoopArea(loop) > 0) == outer;
+    for (const auto& loop : region.region.loops) n += (geo::SignedArea(loop) > 0) == outer;
     return n;
 }
 
@@ -319,8 +314,8 @@ TEST(TopViewRegions, EachRegionShowsWhatLiesInFrontOfNothingElse) {
                 const auto& b = written.region.loops[k].vertices;
                 ASSERT_EQ(a.size(), b.size());
                 for (std::size_t i = 0; i < a.size(); ++i) {
-                    EXPECT_NEAR(a[i].x, b[i].x, 1e-9);
-                    EXPECT_NEAR(a[i].y, b[i].y, 1e-9);
+                    EXPECT_NEAR(a[i].p.x, b[i].p.x, 1e-9);
+                    EXPECT_NEAR(a[i].p.y, b[i].p.y, 1e-9);
                     EXPECT_NEAR(a[i].bulge, b[i].bulge, 1e-9);
                 }
                 EXPECT_FALSE(HasChordRun(written.region.loops[k])) << testsupport::Describe(region);

@@ -5,19 +5,14 @@
 #include <numbers>
 
 #include "server/geometry/Geometry.h"
+#include "tests/support/Shapes.h"
 
 using namespace geo;
+using namespace testshapes;
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-Shape Rect(double x0, double y0, double x1, double y1) {
-    return ShapeFromLoop({{{{x0, y0}, 0}, {{x1, y0}, 0}, {{x1, y1}, 0}, {{x0, y1}, 0}}});
-}
-Shape Disc(Vec2 c, double r) { return ShapeFromLoop({{{{c.x + r, c.y}, 1.0}, {{c.x - r, c.y}, 1.0}}}); }
-// The lower half disc, closed by its diameter (the clamp handwheel seen from above).
-Shape LowerHalfDisc(Vec2 c, double r) { return ShapeFromLoop({{{{c.x - r, c.y}, 1.0}, {{c.x + r, c.y}, 0.0}}}); }
 
 Shape Minus(const Shape& a, const Shape& b) { return Boolean(a, b, BoolOp::Subtraction); }
 

@@ -59,7 +59,7 @@ TEST(SweepChecks, LongLoopsOfArcsAreJudgedAtTheMeetingTolerance) {
     for (const Case& c : cases) EXPECT_EQ(testsupport::LoopIsSimple(SlitRing(c.half, 200)), c.simple) << c.name;
     // A vertex of the outer arc pulled in across the inner one, and an arc bulged across it.
     std::vector<Vertex> pulled = SlitRing(1.0, 200);
-    pulled[100].x = 100 + (pulled[100].x - 100) * 0.85, pulled[100].y = 100 + (pulled[100].y - 100) * 0.85;
+    pulled[100].p.x = 100 + (pulled[100].p.x - 100) * 0.85, pulled[100].p.y = 100 + (pulled[100].p.y - 100) * 0.85;
     EXPECT_FALSE(testsupport::LoopIsSimple(pulled));
     std::vector<Vertex> bulged = SlitRing(1.0, 200);
     bulged[100].bulge = -0.3;  // this edge is 1.26 long: its arc dips 0.19 in
@@ -70,13 +70,13 @@ TEST(SweepChecks, LongLoopsOfArcsAreJudgedAtTheMeetingTolerance) {
 
 TEST(SweepChecks, ARegionThatShowsNothingLiesNowhere) {
     const EntityInfo empty = Region({});
-    EXPECT_TRUE(testsupport::IsEmpty(testsupport::ExtentOf(empty)));
+    EXPECT_TRUE(testsupport::ExtentOf(empty).Empty());
     EXPECT_TRUE(testsupport::SoundSheet({empty}, 4));
     EXPECT_NE(testsupport::Describe(empty).find("showing nothing"), std::string::npos);
     // It adds nothing to a box around several entities; a region that shows something is judged.
     const EntityInfo square = Region({{{30, 30}, {60, 30}, {60, 60}, {30, 60}}});
     const testsupport::Box box = testsupport::ExtentOf(square);
-    EXPECT_FALSE(testsupport::IsEmpty(box));
+    EXPECT_FALSE(box.Empty());
     EXPECT_DOUBLE_EQ(box.minX, 30);
     EXPECT_DOUBLE_EQ(box.maxY, 60);
     const EntityInfo outside = Region({{{10, 30}, {60, 30}, {60, 60}}});

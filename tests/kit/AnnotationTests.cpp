@@ -308,8 +308,8 @@ TEST_P(RoughnessTest, SignAndTextTurnTogetherAboutTheVertex) {
     ASSERT_EQ(lines[0].polyline.vertices.size(), c.sign.size());
     for (std::size_t i = 0; i < c.sign.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_NEAR(lines[0].polyline.vertices[i].x, c.sign[i].x, 1e-9);
-        EXPECT_NEAR(lines[0].polyline.vertices[i].y, c.sign[i].y, 1e-9);
+        EXPECT_NEAR(lines[0].polyline.vertices[i].p.x, c.sign[i].x, 1e-9);
+        EXPECT_NEAR(lines[0].polyline.vertices[i].p.y, c.sign[i].y, 1e-9);
     }
     EXPECT_EQ(lines[0].color, acBlue);
     const auto texts = Drawn(Kind::MText);

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "tests/kit/KitFixture.h"
+#include "tests/support/FileFaults.h"
 
 namespace fs = std::filesystem;
 
@@ -101,8 +102,12 @@ TEST_P(OpenSheetTest, OpensTheFormatsTemplateAndSavesItUnderTheSheetsName) {
     ASSERT_TRUE(handed);
     EXPECT_EQ(handed->fileName, outputPath);
     EXPECT_TRUE(handed->active);
+    // Nothing stands under the sheet's name until the sheet's end puts the whole drawing there.
+    EXPECT_FALSE(fs::exists(outputPath));
+    SaveAndCloseSheet(std::addressof(document));
     ASSERT_TRUE(fs::is_regular_file(outputPath));
     EXPECT_EQ(Contents(inspect::LoadDxfFile(outputPath)), Contents(inspect::LoadDxfFile(templatePath)));
+    EXPECT_EQ(FilesBelow(Folder()).size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheets, OpenSheetTest,
@@ -126,6 +131,7 @@ TEST_F(FrameTest, QuotationMarkInTheProjectFolderStaysPartOfThePath) {
 
     EXPECT_EQ(MessageCount(), 0u) << Session().MessagesText();
     EXPECT_TRUE(AnyCommandHolds("SaveAs(\"" + Folder().string() + "/Проект \"\"Велтор\"\"/drw_8.dxf\")\n"));
+    SaveAndCloseSheet(std::addressof(document));
     EXPECT_TRUE(fs::is_regular_file(folder / "drw_8.dxf"));
     EXPECT_EQ(FilesBelow(folder).size(), 1u);
 }
@@ -221,8 +227,8 @@ TEST_F(FrameTest, PolylineColourSharesTheWaitOfItsCreation) {
     const EntityInfo info = Info(square);
     EXPECT_EQ(info.color, acCyan);
     ASSERT_EQ(info.polyline.vertices.size(), 4u);
-    EXPECT_EQ(info.polyline.vertices[2].x, 10);
-    EXPECT_EQ(info.polyline.vertices[2].y, 10);
+    EXPECT_EQ(info.polyline.vertices[2].p.x, 10);
+    EXPECT_EQ(info.polyline.vertices[2].p.y, 10);
 
     inspect::ClearJournal();
     IAcadPolylinePtr line = DrawPolyline(ms, {{0, 0}, {5, 5}}, false);
@@ -260,6 +266,75 @@ TEST_F(FrameTest, FailedCurvesAreReportedAndTheirEndsAreNotNumbers) {
     EXPECT_EQ(MessageCount(), 3u);
     DrawPolyline(ms, {{0, 0}}, false);
     EXPECT_EQ(MessageCount(), 3u) << Session().MessagesText();
+}
+
+// A sheet drawn over an earlier run's drawing: the earlier file stays whole until the sheet's end
+// replaces it with the complete drawing; a failure to do so leaves it and is reported once.
+class EarlierDrawingTest : public KitTest {
+protected:
+    void SetUp() override {
+        KitTest::SetUp();
+        TemplatesDir = TemplatesFolder();
+        job.type = 3;
+        job.format = 4;
+        file = Folder() / "drw_3.dxf";
+        std::ofstream(file, std::ios::binary) << kEarlier;
+    }
+    std::string Held() const { return ReadFile(file); }
+    // Opens the sheet, draws `circles` circles and ends it.
+    void DrawSheet(int circles) {
+        IAcadDocumentPtr document;
+        OpenSheet(&job, std::addressof(document));
+        // Killed here, the run would leave the earlier drawing under the name.
+        afterOpen = Held();
+        IAcadModelSpacePtr modelSpace = SheetModelSpace(std::addressof(document));
+        for (int i = 0; i < circles && modelSpace; ++i) DrawCircle(std::addressof(modelSpace), 100, 100, 1 + i * 0.01);
+        SaveAndCloseSheet(std::addressof(document));
+    }
+    static constexpr const char* kEarlier = "an earlier drawing\n";
+    _tag_DRAWINGPARAMS job;
+    fs::path file;
+    std::string afterOpen;
+};
+
+TEST_F(EarlierDrawingTest, IsReplacedOnlyByTheCompleteDrawing) {
+    DrawSheet(3);
+    EXPECT_EQ(afterOpen, kEarlier);
+    EXPECT_EQ(MessageCount(), 0u) << Session().MessagesText();
+    EXPECT_EQ(inspect::LoadDxfFile(file).OfKind(Kind::Circle).size(), 3u);
+    EXPECT_EQ(FilesBelow(Folder()).size(), 1u);  // no temporary file is left
+}
+
+TEST_F(EarlierDrawingTest, FailedFinalSaveKeepsItAndIsReportedOnce) {
+    // The template fits under the limit; the drawn sheet does not.
+    const auto limit = fs::file_size(TemplatesDir + "a4.dxf") + 4096;
+    const int result = testsupport::WithFileSizeLimit(limit, [&] {
+        DrawSheet(1000);
+        int failed = testsupport::Held(afterOpen == kEarlier, "the earlier drawing is left after OpenSheet");
+        failed += testsupport::Held(MessageCount() == 1, "one message");
+        failed += testsupport::Held(MessageCount() == 1 && MessageTexts()[0].find(file.string()) != std::string::npos,
+                                    "the message names the file");
+        failed += testsupport::Held(Held() == kEarlier, "the earlier drawing is left");
+        failed += testsupport::Held(FilesBelow(Folder()).size() == 1, "no temporary file is left");
+        return failed;
+    });
+    EXPECT_EQ(result, 0);
+}
+
+TEST_F(EarlierDrawingTest, FileTheUserMayNotWriteIsReportedLikeAnUnwritableFolderAndKept) {
+    const int result = testsupport::AsUnprivilegedUser(Folder(), [&] {
+        fs::remove(file);
+        std::ofstream(file, std::ios::binary) << kEarlier;
+        fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        DrawSheet(3);
+        int failed = testsupport::Held(MessageCount() == 1, "one message");
+        failed += testsupport::Held(MessageCount() == 1 && MessageTexts()[0].find(file.string()) != std::string::npos,
+                                    "the message names the file");
+        failed += testsupport::Held(Held() == kEarlier, "the file is left");
+        failed += testsupport::Held(FilesBelow(Folder()).size() == 1, "nothing is written beside it");
+        return failed;
+    });
+    EXPECT_EQ(result, 0);
 }
 
 }  // namespace

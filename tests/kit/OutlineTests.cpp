@@ -36,10 +36,10 @@ TEST_P(AxisLineTest, AxisJoinsTheEdgeMiddlesAndRunsPastThem) {
     ASSERT_EQ(lines.size(), 1u);
     const auto& v = lines[0].polyline.vertices;
     ASSERT_EQ(v.size(), 2u);
-    EXPECT_DOUBLE_EQ(v[0].x, c.from.x);
-    EXPECT_DOUBLE_EQ(v[0].y, c.from.y);
-    EXPECT_DOUBLE_EQ(v[1].x, c.to.x);
-    EXPECT_DOUBLE_EQ(v[1].y, c.to.y);
+    EXPECT_DOUBLE_EQ(v[0].p.x, c.from.x);
+    EXPECT_DOUBLE_EQ(v[0].p.y, c.from.y);
+    EXPECT_DOUBLE_EQ(v[1].p.x, c.to.x);
+    EXPECT_DOUBLE_EQ(v[1].p.y, c.to.y);
     EXPECT_EQ(lines[0].color, acGreen);
 }
 
@@ -63,14 +63,14 @@ TEST_F(KitTest, CentreCrossSpansTheCircleAndTheOvershoot) {
     const auto& v = lines[1].polyline.vertices;
     ASSERT_EQ(h.size(), 2u);
     ASSERT_EQ(v.size(), 2u);
-    EXPECT_EQ(h[0].x, 94);
-    EXPECT_EQ(h[0].y, 100);
-    EXPECT_EQ(h[1].x, 106);
-    EXPECT_EQ(h[1].y, 100);
-    EXPECT_EQ(v[0].x, 100);
-    EXPECT_EQ(v[0].y, 106);
-    EXPECT_EQ(v[1].x, 100);
-    EXPECT_EQ(v[1].y, 94);
+    EXPECT_EQ(h[0].p.x, 94);
+    EXPECT_EQ(h[0].p.y, 100);
+    EXPECT_EQ(h[1].p.x, 106);
+    EXPECT_EQ(h[1].p.y, 100);
+    EXPECT_EQ(v[0].p.x, 100);
+    EXPECT_EQ(v[0].p.y, 106);
+    EXPECT_EQ(v[1].p.x, 100);
+    EXPECT_EQ(v[1].p.y, 94);
     EXPECT_EQ(lines[0].color, acGreen);
     EXPECT_EQ(lines[1].color, acGreen);
 }

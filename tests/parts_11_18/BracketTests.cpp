@@ -100,8 +100,8 @@ TEST(BracketSheet, DrawsTheDefaultSectionAndSideViewAsThePartGivesThem) {
     ExpectLinearDimension(e[22], {60, 196}, {80, 196}, {70, 211}, true, " 10");
     ExpectLinearDimension(e[23], {150, 196}, {170, 196}, {160, 226}, true, " 10");
     ExpectLinearDimension(e[24], {156, 196}, {164, 196}, {160, 214}, true, " \\U+2205 4");
-    EXPECT_NEAR(e[25].polyline.vertices[1].x, 150, 1e-9);
-    EXPECT_NEAR(e[25].polyline.vertices[1].y, 176, 1e-9);
+    EXPECT_NEAR(e[25].polyline.vertices[1].p.x, 150, 1e-9);
+    EXPECT_NEAR(e[25].polyline.vertices[1].p.y, 176, 1e-9);
     EXPECT_EQ(e[26].text.text, "Rz25");
     EXPECT_EQ(e[27].text.text, "2:1");
     EXPECT_EQ(e[28].text.text, "Скоба крепления");
@@ -127,7 +127,7 @@ TEST(BracketSheet, RaisesTheLegsWithTheLargerRod) {
         EXPECT_EQ(GetSheetValue("D18R1"), c.height);
         const auto e = SheetEntities(session, "drw_18.dxf", 4);
         ASSERT_GE(e.size(), 18u);
-        EXPECT_NEAR(e[3].polyline.vertices[1].y, 180 + 2 * c.height, 1e-9);
+        EXPECT_NEAR(e[3].polyline.vertices[1].p.y, 180 + 2 * c.height, 1e-9);
         ExpectHatch(e[4], 0, 1, 3.175, SectionArea(2, c.height));
         EXPECT_EQ(e[17].dimension.textOverride, c.text);
     }

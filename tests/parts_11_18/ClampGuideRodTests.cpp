@@ -36,8 +36,8 @@ TEST(ClampGuideRodSheet, DrawsTheDefaultRodAsThePartGivesIt) {
     ExpectLinearDimension(e[7], {92, 196}, {108, 196}, {100, 213}, true, " \\U+2205 8");
     ExpectLinearDimension(e[8], {88, 120}, {112, 120}, {100, 105}, true, " \\U+2205 12");
     ExpectLinearDimension(e[9], {100, 120}, {100, 124}, {123, 110}, false, " 2");
-    EXPECT_NEAR(e[10].polyline.vertices[1].x, 92, 1e-9);
-    EXPECT_NEAR(e[10].polyline.vertices[1].y, 178, 1e-9);
+    EXPECT_NEAR(e[10].polyline.vertices[1].p.x, 92, 1e-9);
+    EXPECT_NEAR(e[10].polyline.vertices[1].p.y, 178, 1e-9);
     EXPECT_EQ(e[11].text.text, "Rz25");
     EXPECT_EQ(e[12].text.text, "2:1");
     EXPECT_EQ(e[13].text.text, "Направляющий стержень зажима");

@@ -57,10 +57,10 @@ TEST(ClampHandwheelSheet, DrawsTheDefaultHandwheelAsThePartGivesIt) {
     ExpectLinearDimension(e[12], {126, 180}, {100, 168}, {141, 174}, false, " 6");
     // The roughness mark, its vertex on the ring's outer face, turned along it.
     ASSERT_EQ(e[13].polyline.vertices.size(), 4u);
-    EXPECT_NEAR(e[13].polyline.vertices[1].x, 74, 1e-9);
-    EXPECT_NEAR(e[13].polyline.vertices[1].y, 180, 1e-9);
-    EXPECT_NEAR(e[13].polyline.vertices[0].x, 71, 1e-9);  // (x - 2, y + 3) turned by a quarter
-    EXPECT_NEAR(e[13].polyline.vertices[0].y, 178, 1e-9);
+    EXPECT_NEAR(e[13].polyline.vertices[1].p.x, 74, 1e-9);
+    EXPECT_NEAR(e[13].polyline.vertices[1].p.y, 180, 1e-9);
+    EXPECT_NEAR(e[13].polyline.vertices[0].p.x, 71, 1e-9);  // (x - 2, y + 3) turned by a quarter
+    EXPECT_NEAR(e[13].polyline.vertices[0].p.y, 178, 1e-9);
     EXPECT_EQ(e[14].text.text, "Rz25");
     EXPECT_EQ(e[15].text.text, "2:1");
     EXPECT_EQ(e[16].text.text, "Маховик зажима");
@@ -73,8 +73,8 @@ TEST(ClampHandwheelSheet, DrawsAFractionalDiameterAtItsSizeAndRoundsItsText) {
     EXPECT_EQ(session.MessageCount(), 0u) << session.MessagesText();
     const auto e = SheetEntities(session, "drw_11.dxf", 4);
     ASSERT_GE(e.size(), 9u);
-    EXPECT_DOUBLE_EQ(e[0].polyline.vertices[0].x, 100 - 26.5);
-    EXPECT_DOUBLE_EQ(e[2].polyline.vertices[1].x, 100 + 26.5);
+    EXPECT_DOUBLE_EQ(e[0].polyline.vertices[0].p.x, 100 - 26.5);
+    EXPECT_DOUBLE_EQ(e[2].polyline.vertices[1].p.x, 100 + 26.5);
     EXPECT_EQ(e[8].dimension.textOverride, " \\U+2205 27");
     // The run's later jobs read the sizes of this one.
     EXPECT_EQ(GetSheetValue("D11R1"), 26.5);

@@ -48,14 +48,14 @@ TEST(ClampSpringSheet, DrawsFourTurnsWithTheBackLinesCutWhereTheFrontTurnsHideTh
         const auto& upper = e[11 + 4 * k].polyline.vertices;
         ASSERT_EQ(lower.size(), 2u);
         ASSERT_EQ(upper.size(), 2u);
-        EXPECT_NEAR(lower[0].x, 82, 1e-9);
-        EXPECT_NEAR(lower[0].y, 189 + lift, 1e-9);
-        EXPECT_NEAR(lower[1].x, 102, 1e-9);
-        EXPECT_NEAR(lower[1].y, 189 + lift - 80.0 / 36, 1e-9);  // about 186.78
-        EXPECT_NEAR(upper[0].x, 98, 1e-9);
-        EXPECT_NEAR(upper[0].y, 191 + lift + 8.0 / 36, 1e-9);  // about 191.22
-        EXPECT_NEAR(upper[1].x, 118, 1e-9);
-        EXPECT_NEAR(upper[1].y, 189 + lift, 1e-9);
+        EXPECT_NEAR(lower[0].p.x, 82, 1e-9);
+        EXPECT_NEAR(lower[0].p.y, 189 + lift, 1e-9);
+        EXPECT_NEAR(lower[1].p.x, 102, 1e-9);
+        EXPECT_NEAR(lower[1].p.y, 189 + lift - 80.0 / 36, 1e-9);  // about 186.78
+        EXPECT_NEAR(upper[0].p.x, 98, 1e-9);
+        EXPECT_NEAR(upper[0].p.y, 191 + lift + 8.0 / 36, 1e-9);  // about 191.22
+        EXPECT_NEAR(upper[1].p.x, 118, 1e-9);
+        EXPECT_NEAR(upper[1].p.y, 189 + lift, 1e-9);
     }
     ExpectPolyline(e[20], {{82, 207}, {118, 212}});
     ExpectPolyline(e[21], {{82, 211}, {118, 216}});
@@ -83,7 +83,7 @@ TEST(ClampSpringSheet, KeepsFourTurnsOverTheWholeLengthAtTheLongestSpring) {
         EXPECT_NEAR(e[i].circle.center.y, 226 - 12.0 * (i - 4), 1e-9);
     }
     // R3-top, the highest point, at Y + B14 * s, and the free length measures exactly that.
-    EXPECT_NEAR(e[21].polyline.vertices[1].y, 180 + 48, 1e-9);
+    EXPECT_NEAR(e[21].polyline.vertices[1].p.y, 180 + 48, 1e-9);
     EXPECT_NEAR(e[24].dimension.ext2.y - e[24].dimension.ext1.y, 48, 1e-9);
     EXPECT_EQ(e[26].dimension.textOverride, " 4");
 }
@@ -117,15 +117,15 @@ TEST_F(ClampSpringView, LeftViewCutsEveryCoilLineAtTheRodsNearerEdge) {
             const auto& v = e[i].polyline.vertices;
             ASSERT_EQ(v.size(), 2u);
             const double side = i < 19 ? -1 : 1;
-            EXPECT_NEAR(v[0].x - at.x, 9 * side, 1e-9) << i;
-            EXPECT_NEAR(v[1].x - at.x, 4 * side, 1e-9) << i;
+            EXPECT_NEAR(v[0].p.x - at.x, 9 * side, 1e-9) << i;
+            EXPECT_NEAR(v[1].p.x - at.x, 4 * side, 1e-9) << i;
         }
         ExpectPolyline(e[8 + 10], {{at.x - 9, at.y}, {at.x - 4, at.y + YAt({-9, 0}, {9, 2.5}, -4)}}, 1e-9);
         ExpectPolyline(e[8 + 0], {{at.x - 9, at.y + 15.5}, {at.x - 4, at.y + YAt({-9, 15.5}, {9, 18}, -4)}}, 1e-9);
         ExpectPolyline(e[8 + 21], {{at.x + 9, at.y + 2.5}, {at.x + 4, at.y + YAt({-9, 0}, {9, 2.5}, 4)}}, 1e-9);
         ExpectPolyline(e[8 + 11], {{at.x + 9, at.y + 18}, {at.x + 4, at.y + YAt({-9, 15.5}, {9, 18}, 4)}}, 1e-9);
-        EXPECT_NEAR(e[8 + 10].polyline.vertices[1].y - at.y, 0.694, 5e-4);
-        EXPECT_NEAR(e[8 + 21].polyline.vertices[1].y - at.y, 1.806, 5e-4);
+        EXPECT_NEAR(e[8 + 10].polyline.vertices[1].p.y - at.y, 0.694, 5e-4);
+        EXPECT_NEAR(e[8 + 21].polyline.vertices[1].p.y - at.y, 1.806, 5e-4);
     }
     EXPECT_EQ(session_.MessageCount(), 0u) << session_.MessagesText();
 }
@@ -159,17 +159,17 @@ TEST_F(ClampSpringView, RightViewDrawsTheFrontTurnsWholeAndTheRodEdgesBetweenThe
     const double lowerBackEnds[3] = {12.944, 8.444, 3.944};
     for (int k = 0; k < 3; ++k) {
         const auto& v = e[10 + 3 * k].polyline.vertices;
-        EXPECT_NEAR(v[1].x, -4, 1e-9);
-        EXPECT_NEAR(v[1].y, lowerBackEnds[k], 5e-4);
+        EXPECT_NEAR(v[1].p.x, -4, 1e-9);
+        EXPECT_NEAR(v[1].p.y, lowerBackEnds[k], 5e-4);
     }
     ExpectPolyline(e[18], {{-9, 0}, {9, 2.5}});
     // The upper back lines right of the rod.
     const double upperBackStarts[3] = {14.056, 9.556, 5.056};
     for (int k = 0; k < 3; ++k) {
         const auto& v = e[19 + k].polyline.vertices;
-        EXPECT_NEAR(v[0].x, 9, 1e-9);
-        EXPECT_NEAR(v[1].x, 4, 1e-9);
-        EXPECT_NEAR(v[1].y, upperBackStarts[k], 5e-4);
+        EXPECT_NEAR(v[0].p.x, 9, 1e-9);
+        EXPECT_NEAR(v[1].p.x, 4, 1e-9);
+        EXPECT_NEAR(v[1].p.y, upperBackStarts[k], 5e-4);
     }
     // Each rod edge in five pieces from the spring's top down, gaps where the front turns pass.
     const double leftEdge[5][2] = {{18, 16.194}, {14.194, 11.694}, {9.694, 7.194}, {5.194, 2.694}, {0.694, 0}};
@@ -177,14 +177,14 @@ TEST_F(ClampSpringView, RightViewDrawsTheFrontTurnsWholeAndTheRodEdgesBetweenThe
     for (int i = 0; i < 5; ++i) {
         const auto& l = e[22 + i].polyline.vertices;
         const auto& r = e[27 + i].polyline.vertices;
-        EXPECT_NEAR(l[0].x, -4, 1e-9);
-        EXPECT_NEAR(l[1].x, -4, 1e-9);
-        EXPECT_NEAR(r[0].x, 4, 1e-9);
-        EXPECT_NEAR(r[1].x, 4, 1e-9);
-        EXPECT_NEAR(l[0].y, leftEdge[i][0], 5e-4);
-        EXPECT_NEAR(l[1].y, leftEdge[i][1], 5e-4);
-        EXPECT_NEAR(r[0].y, rightEdge[i][0], 5e-4);
-        EXPECT_NEAR(r[1].y, rightEdge[i][1], 5e-4);
+        EXPECT_NEAR(l[0].p.x, -4, 1e-9);
+        EXPECT_NEAR(l[1].p.x, -4, 1e-9);
+        EXPECT_NEAR(r[0].p.x, 4, 1e-9);
+        EXPECT_NEAR(r[1].p.x, 4, 1e-9);
+        EXPECT_NEAR(l[0].p.y, leftEdge[i][0], 5e-4);
+        EXPECT_NEAR(l[1].p.y, leftEdge[i][1], 5e-4);
+        EXPECT_NEAR(r[0].p.y, rightEdge[i][0], 5e-4);
+        EXPECT_NEAR(r[1].p.y, rightEdge[i][1], 5e-4);
     }
 }
 
@@ -195,10 +195,10 @@ TEST(ClampSpringViewWithoutRodSheet, BothViewsMeetOnTheAxisWithoutAMessage) {
     DrawLeftSpringView(a1.ModelSpace(), point);
     auto e = a1.TakeDrawn();
     ASSERT_EQ(e.size(), 30u);
-    for (int i = 8; i < 30; ++i) EXPECT_NEAR(e[i].polyline.vertices[1].x, 100, 1e-9);
+    for (int i = 8; i < 30; ++i) EXPECT_NEAR(e[i].polyline.vertices[1].p.x, 100, 1e-9);
     DrawRightSpringView(a1.ModelSpace(), point);
     e = a1.TakeDrawn();
     ASSERT_EQ(e.size(), 32u);
-    for (int i = 22; i < 32; ++i) EXPECT_NEAR(e[i].polyline.vertices[0].x, 100, 1e-9);
+    for (int i = 22; i < 32; ++i) EXPECT_NEAR(e[i].polyline.vertices[0].p.x, 100, 1e-9);
     EXPECT_EQ(session.MessageCount(), 0u) << session.MessagesText();
 }

@@ -110,9 +110,9 @@ TEST(StopSheet, TakesItsHeightFromTheLargerRodAndItsGrooveFromTheSideRod) {
                               {100, 180 + c.groove}, {100, 180 + c.height}});
         // The hole's sides end on the groove.
         const auto& side = e[2].polyline.vertices;
-        EXPECT_NEAR(std::hypot(side[1].x - 50, side[1].y - 180), c.groove, 1e-9);
+        EXPECT_NEAR(std::hypot(side[1].p.x - 50, side[1].p.y - 180), c.groove, 1e-9);
         // The section is as long as the bar, the holes B17/2 apart.
-        EXPECT_NEAR(e[10].polyline.vertices[2].x - e[10].polyline.vertices[1].x, c.b17, 1e-9);
+        EXPECT_NEAR(e[10].polyline.vertices[2].p.x - e[10].polyline.vertices[1].p.x, c.b17, 1e-9);
         EXPECT_EQ(e[24].dimension.textOverride, c.spacingText);
     }
 }
@@ -156,7 +156,7 @@ TEST(StopView, ReadsTheRodFromTheStopSheetNotFromItsOwnJob) {
     const auto e = a1.TakeDrawn();
     ASSERT_EQ(e.size(), 4u);
     EXPECT_DOUBLE_EQ(e[0].arc.radius, 6);
-    EXPECT_NEAR(e[1].polyline.vertices[2].y, 30, 1e-9);
+    EXPECT_NEAR(e[1].polyline.vertices[2].p.y, 30, 1e-9);
     EXPECT_DOUBLE_EQ(e[3].circle.radius, 7);
     EXPECT_EQ(session.MessageCount(), 0u) << session.MessagesText();
 }

@@ -43,8 +43,8 @@ int LinesAcrossTheRod(const std::vector<EntityInfo>& view, double a, double b) {
         if (e.kind != Kind::Polyline) continue;
         const auto& v = e.polyline.vertices;
         const double tol = 1e-9;
-        const bool left = v[0].x <= a + tol && v[1].x <= a + tol;
-        const bool right = v[0].x >= b - tol && v[1].x >= b - tol;
+        const bool left = v[0].p.x <= a + tol && v[1].p.x <= a + tol;
+        const bool right = v[0].p.x >= b - tol && v[1].p.x >= b - tol;
         if (!left && !right) ++across;
     }
     return across;

@@ -61,12 +61,12 @@ TEST(ClampBaseSheet, TriangularPlateAtTheDefaults) {
     ExpectArc(e[2], K3, 6, 4 * kPi / 3, 0, kRounded);
     // The sides end exactly where the server puts the arcs' ends; the upper one rises at 30°.
     ExpectLine(e[3], {73, 185.196}, {161, 236.003}, 256, kRounded);
-    EXPECT_EQ(e[3].polyline.vertices[0].x, e[0].arc.startPoint.x);
-    EXPECT_EQ(e[3].polyline.vertices[0].y, e[0].arc.startPoint.y);
-    EXPECT_EQ(e[3].polyline.vertices[1].x, e[1].arc.endPoint.x);
-    EXPECT_EQ(e[3].polyline.vertices[1].y, e[1].arc.endPoint.y);
+    EXPECT_EQ(e[3].polyline.vertices[0].p.x, e[0].arc.startPoint.x);
+    EXPECT_EQ(e[3].polyline.vertices[0].p.y, e[0].arc.startPoint.y);
+    EXPECT_EQ(e[3].polyline.vertices[1].p.x, e[1].arc.endPoint.x);
+    EXPECT_EQ(e[3].polyline.vertices[1].p.y, e[1].arc.endPoint.y);
     const auto& up = e[3].polyline.vertices;
-    EXPECT_NEAR(std::atan2(up[1].y - up[0].y, up[1].x - up[0].x), kPi / 6, 1e-12);
+    EXPECT_NEAR(std::atan2(up[1].p.y - up[0].p.y, up[1].p.x - up[0].p.x), kPi / 6, 1e-12);
     ExpectLine(e[4], {170, 230.807}, {170, 129.193}, 256, kRounded);
     ExpectLine(e[5], {161, 123.997}, {73, 174.804}, 256, kRounded);
     ExpectCircle(e[6], K1, 2);

@@ -238,18 +238,18 @@ void ExpectRegion(const EntityInfo& region, double area, double minX, double max
     ASSERT_EQ(region.kind, Kind::Region);
     ASSERT_EQ(region.region.loops.size(), 1u);
     EXPECT_NEAR(region.region.area, area, 1e-3);
-    double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+    geo::Box vertices;
     bool arcs = false;
     for (const auto& v : region.region.loops.front().vertices) {
-        x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+        vertices.Add(v.p);
         arcs = arcs || v.bulge != 0.0;
     }
     EXPECT_TRUE(arcs) << "the corner arcs are kept as arcs";
-    EXPECT_NEAR(x0, minX, 1e-3);
-    EXPECT_NEAR(x1, maxX, 1e-3);
-    EXPECT_NEAR(y1, maxY, 1e-6);
+    EXPECT_NEAR(vertices.minX, minX, 1e-3);
+    EXPECT_NEAR(vertices.maxX, maxX, 1e-3);
+    EXPECT_NEAR(vertices.maxY, maxY, 1e-6);
     // The lowest vertex is an arc's end; the arc itself reaches minY.
-    EXPECT_GE(y0, minY - 1e-6);
+    EXPECT_GE(vertices.minY, minY - 1e-6);
 }
 
 }  // namespace

@@ -106,16 +106,13 @@ TEST(HandwheelView, DrawsTheSectionAtFullSizeAboutThePoint) {
         EXPECT_EQ(first[i].hatch.scale, 10.0);
         EXPECT_NEAR(first[i].hatch.spacing, 1.25, 1e-12);
     }
-    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    geo::Box vertices;
     for (const auto& entity : OfKind(first, Kind::Polyline))
-        for (const auto& v : entity.polyline.vertices) {
-            minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
-            minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
-        }
-    EXPECT_EQ(minX, x);
-    EXPECT_EQ(maxX, x + 20);
-    EXPECT_EQ(minY, y - 24);
-    EXPECT_EQ(maxY, y + 24);
+        for (const auto& v : entity.polyline.vertices) vertices.Add(v.p);
+    EXPECT_EQ(vertices.minX, x);
+    EXPECT_EQ(vertices.maxX, x + 20);
+    EXPECT_EQ(vertices.minY, y - 24);
+    EXPECT_EQ(vertices.maxY, y + 24);
 
     // No state between calls: the same point gives the same entities again.
     DrawHandwheelView(assembly.ModelSpace(), point);
@@ -124,7 +121,7 @@ TEST(HandwheelView, DrawsTheSectionAtFullSizeAboutThePoint) {
     for (std::size_t i = 0; i < first.size(); ++i)
         if (first[i].kind == Kind::Polyline) {
             std::vector<Pt> vertices;
-            for (const auto& v : first[i].polyline.vertices) vertices.push_back({v.x, v.y});
+            for (const auto& v : first[i].polyline.vertices) vertices.push_back({v.p.x, v.p.y});
             ExpectPolyline(second[i], vertices, 0.0);
         }
 

@@ -78,7 +78,7 @@ TEST(RodSheet, LongestBarStillEndsInsideTheSheet) {
     const auto e = SheetEntities(session, *job);
     ASSERT_GE(e.size(), 5u);
     // Middle at 204, holes at 184 and 224, the right end at 368.
-    EXPECT_EQ(e[0].polyline.vertices[3].x, 184.0);
-    EXPECT_EQ(e[2].polyline.vertices[3].x, 224.0);
-    EXPECT_EQ(e[4].polyline.vertices[10].x, 368.0);
+    EXPECT_EQ(e[0].polyline.vertices[3].p.x, 184.0);
+    EXPECT_EQ(e[2].polyline.vertices[3].p.x, 224.0);
+    EXPECT_EQ(e[4].polyline.vertices[10].p.x, 368.0);
 }

@@ -31,18 +31,11 @@ const Line kLines[14] = {
     {{264, 190}, {268, 190}, 4},   {{268, 190}, {268, 195}, 4},
 };
 
-struct Box {
-    double minX, minY, maxX, maxY;
-};
-Box BoundsOf(const inspect::RegionInfo& region) {
-    Box b{1e300, 1e300, -1e300, -1e300};
+// The box of a region's vertices.
+geo::Box BoundsOf(const inspect::RegionInfo& region) {
+    geo::Box b;
     for (const auto& loop : region.loops)
-        for (const auto& v : loop.vertices) {
-            b.minX = std::min(b.minX, v.x);
-            b.minY = std::min(b.minY, v.y);
-            b.maxX = std::max(b.maxX, v.x);
-            b.maxY = std::max(b.maxY, v.y);
-        }
+        for (const auto& v : loop.vertices) b.Add(v.p);
     return b;
 }
 
@@ -130,8 +123,8 @@ TEST(CentralGuideRodView, DrawsTheSheetsEntitiesAtTheGivenPoint) {
     }
     // Outline from x0 to x0 + 234, axis 5 beyond both ends, neck from x0 + 105 to x0 + 115.
     ExpectPolyline(a[15], {{495, 300}, {739, 300}});
-    EXPECT_DOUBLE_EQ(a[0].polyline.vertices[3].x, 605);
-    EXPECT_DOUBLE_EQ(a[0].polyline.vertices[5].x, 615);
+    EXPECT_DOUBLE_EQ(a[0].polyline.vertices[3].p.x, 605);
+    EXPECT_DOUBLE_EQ(a[0].polyline.vertices[5].p.x, 615);
     EXPECT_EQ(DrawingJobs.size(), 1u);
 }
 
@@ -149,7 +142,7 @@ TEST(CentralGuideRodRegions, HandsBackSevenRegionsOfTheBodyAndNoPolyline) {
 
     // Left end section, middle, right end section, inner bands, chamfer zones.
     const struct {
-        Box box;
+        geo::Box box;
         double area;
         int color;
     } expected[7] = {
@@ -166,7 +159,7 @@ TEST(CentralGuideRodRegions, HandsBackSevenRegionsOfTheBodyAndNoPolyline) {
         ASSERT_EQ(info->kind, Kind::Region);
         EXPECT_EQ(info->color, expected[k].color);
         EXPECT_NEAR(info->region.area, expected[k].area, 1e-6);
-        const Box b = BoundsOf(info->region);
+        const geo::Box b = BoundsOf(info->region);
         EXPECT_NEAR(b.minX, expected[k].box.minX, 1e-9);
         EXPECT_NEAR(b.minY, expected[k].box.minY, 1e-9);
         EXPECT_NEAR(b.maxX, expected[k].box.maxX, 1e-9);

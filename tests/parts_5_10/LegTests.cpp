@@ -107,7 +107,7 @@ TEST(LegView, DrawsTheLegAtFullSizeWithTheAssemblyHatch) {
         DrawLegView(assembly.ModelSpace(), point);
         const auto moved = assembly.TakeDrawn();
         ASSERT_GE(moved.size(), 3u);
-        EXPECT_DOUBLE_EQ(moved[2].polyline.vertices[2].y, 100 - 22);
-        EXPECT_DOUBLE_EQ(moved[2].polyline.vertices[7].y, 100 - 60);
+        EXPECT_DOUBLE_EQ(moved[2].polyline.vertices[2].p.y, 100 - 22);
+        EXPECT_DOUBLE_EQ(moved[2].polyline.vertices[7].p.y, 100 - 60);
     }
 }

@@ -13,6 +13,7 @@ namespace {
 
 using inspect::Point;
 using inspect::Vertex;
+using geo::Distance;
 
 TEST(Colours, NumbersShowAutoCadsPaletteOnWhiteWithSevenBlack) {
     struct Case {
@@ -54,7 +55,6 @@ TEST(ShownText, CodesOfTheDrawingBecomeTheirCharactersAndLines) {
     }
 }
 
-double Distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 TEST(FlattenedPaths, BulgesBendCounterClockwiseWhenPositive) {
     struct Case {

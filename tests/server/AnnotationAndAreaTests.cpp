@@ -21,7 +21,7 @@ protected:
         const auto folder = testsupport::FreshOutputDir("server_" + name);
         const auto file = folder / (name + ".dxf");
         const auto before = Active();
-        EXPECT_EQ(SaveAs(file), S_OK) << TakeError();
+        EXPECT_EQ(SaveAsAndSave(file), S_OK) << TakeError();
         const auto read = inspect::LoadDxfFile(file);
         ExpectSameEntities(before, read);
         CheckWithOtherPrograms(file);
@@ -145,7 +145,7 @@ TEST_F(AnnotationAndArea, RadiusAndDiameterTextsOutsideStandAlongTheirLines) {
 
     const auto folder = testsupport::FreshOutputDir("server_radius_diameter");
     const auto file = folder / "outside.dxf";
-    ASSERT_EQ(SaveAs(file), S_OK) << TakeError();
+    ASSERT_EQ(SaveAsAndSave(file), S_OK) << TakeError();
     // Every entity of the dimensions' blocks is blue, as the dimension is.
     std::ifstream in(file, std::ios::binary);
     std::string code, value, block;
@@ -307,7 +307,7 @@ TEST_F(AnnotationAndArea, RegionsUniteSubtractMirrorAndKeepArcs) {
     EXPECT_NEAR(up.area, down.area, 1e-9);
     EXPECT_NEAR(up.area, kPi * 225 / 2, 1e-6);
     double lowest = 1e9;
-    for (const auto& v : down.loops[0].vertices) lowest = std::min(lowest, v.y);
+    for (const auto& v : down.loops[0].vertices) lowest = std::min(lowest, v.p.y);
     EXPECT_NEAR(lowest, 60, 1e-9);  // the copy lies below the axis, its arc bulging downwards
     // Subtracting everything leaves an empty region that stays valid and draws nothing.
     IDispatchPtr twin;

@@ -138,22 +138,6 @@ TEST_F(Application, WithoutInspectionClosedDocumentsAndCallsAreForgotten) {
     inspect::KeepForInspection(true);
 }
 
-TEST_F(Application, SaveRewritesTheFileSavedAs) {
-    NewDrawing();
-    const auto folder = testsupport::FreshOutputDir("server_save");
-    const auto file = folder / "sheet.dxf";
-    EXPECT_LT(doc->Save(), 0);  // a blank drawing has no name yet
-    EXPECT_NE(TakeError(), "");
-    ASSERT_EQ(SaveAs(file), S_OK) << TakeError();
-    EXPECT_EQ(Active().fileName, file.string());
-    EXPECT_TRUE(inspect::LoadDxfFile(file).entities.empty());
-    IAcadCirclePtr c;
-    ASSERT_EQ(space->AddCircle(MakePoint(5, 5), 2, &c), S_OK);
-    ASSERT_EQ(doc->Save(), S_OK) << TakeError();
-    EXPECT_EQ(inspect::LoadDxfFile(file).entities.size(), 1u);
-    EXPECT_FALSE(fs::exists(fs::path(file.string() + ".tmp")));
-}
-
 TEST_F(Application, SavingWhereNoFileCanBeFailsNamingThePath) {
     NewDrawing();
     const auto folder = testsupport::FreshOutputDir("server_save_fail");
@@ -215,7 +199,7 @@ TEST_F(Application, StatementPathsKeepDoubledQuotesAndOpenFailuresSayWhy) {
     NewDrawing();
     const auto folder = testsupport::FreshOutputDir("server_quotes");
     const auto file = folder / "say \"yes\".dxf";
-    ASSERT_EQ(SaveAs(file), S_OK) << TakeError();  // the fixture doubles the quotes
+    ASSERT_EQ(SaveAsAndSave(file), S_OK) << TakeError();  // the fixture doubles the quotes
     ASSERT_TRUE(fs::exists(file));
     ASSERT_EQ(Open(file), S_OK) << TakeError();
     EXPECT_EQ(Active().fileName, file.string());

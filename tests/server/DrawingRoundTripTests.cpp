@@ -60,7 +60,7 @@ TEST_F(DrawingRoundTrip, BasicEntitiesSurviveSaveAndOpenThroughTheCommandLine) {
     EXPECT_NEAR(m.endPoint.y, 25, 1e-9);
     EXPECT_NEAR(before.entities[7].circle.center.y, 55, 1e-9);
 
-    ASSERT_EQ(SaveAs(file), S_OK) << TakeError();
+    ASSERT_EQ(SaveAsAndSave(file), S_OK) << TakeError();
     ASSERT_TRUE(std::filesystem::exists(file));
     ASSERT_EQ(Open(file), S_OK) << TakeError();
     const auto after = Active();

@@ -50,12 +50,12 @@ TEST(DxfReader, ReadsTheCommonEntitiesOfOtherPrograms) {
     EXPECT_EQ(line.kind, inspect::Kind::Polyline);
     EXPECT_EQ(line.color, 1);
     ASSERT_EQ(line.polyline.vertices.size(), 2u);
-    EXPECT_EQ(line.polyline.vertices[1].x, 10.0);
+    EXPECT_EQ(line.polyline.vertices[1].p.x, 10.0);
 
     const auto& closed = doc.entities[1].polyline.vertices;
     ASSERT_EQ(closed.size(), 3u);  // a closed polyline repeats its first vertex
     EXPECT_EQ(closed[0].bulge, 1.0);
-    EXPECT_EQ(closed[2].x, 0.0);
+    EXPECT_EQ(closed[2].p.x, 0.0);
 
     EXPECT_EQ(doc.entities[2].kind, inspect::Kind::Text);
     EXPECT_EQ(doc.entities[2].text.text, "Привет");
@@ -67,9 +67,9 @@ TEST(DxfReader, ReadsTheCommonEntitiesOfOtherPrograms) {
     EXPECT_NEAR(circle.circle.center.x, 100, 1e-12);
     EXPECT_NEAR(circle.circle.radius, 4, 1e-12);
     const auto& turned = doc.entities[4].polyline.vertices;
-    EXPECT_NEAR(turned[0].x, 100, 1e-9);
-    EXPECT_NEAR(turned[0].y, 44, 1e-9);
-    EXPECT_NEAR(turned[1].y, 56, 1e-9);
+    EXPECT_NEAR(turned[0].p.x, 100, 1e-9);
+    EXPECT_NEAR(turned[0].p.y, 44, 1e-9);
+    EXPECT_NEAR(turned[1].p.y, 56, 1e-9);
     EXPECT_EQ(doc.variables.at("MEASUREMENT"), "1");
 }
 
@@ -164,7 +164,7 @@ TEST_F(DxfFuzz, CutOrDamagedFilesNeverCrashTheReader) {
     space->AddRegion(Variant::ArrayByRef(&curves), &regions);
     SafeArrayDestroy(curves);
     const auto folder = testsupport::FreshOutputDir("server_fuzz");
-    ASSERT_EQ(SaveAs(folder / "whole.dxf"), S_OK);
+    ASSERT_EQ(SaveAsAndSave(folder / "whole.dxf"), S_OK);
     std::string whole;
     {
         std::ifstream in(folder / "whole.dxf", std::ios::binary);

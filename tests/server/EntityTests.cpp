@@ -96,7 +96,7 @@ TEST_F(Entities, TextTurnsAboutTheBasePointAndKeepsItsContentsAsGiven) {
         EXPECT_EQ(inspect::EntityOf(AsDispatch(m))->text.text, held);
     }
     const auto folder = testsupport::FreshOutputDir("server_text_contents");
-    ASSERT_EQ(SaveAs(folder / "texts.dxf"), S_OK) << TakeError();
+    ASSERT_EQ(SaveAsAndSave(folder / "texts.dxf"), S_OK) << TakeError();
     ExpectSameEntities(Active(), inspect::LoadDxfFile(folder / "texts.dxf"));
     CheckWithOtherPrograms(folder / "texts.dxf");
 }

@@ -50,7 +50,7 @@ TEST_F(Lineweights, CurrentLineweightGoesToNewEntitiesAndThroughTheFile) {
 
     const auto folder = testsupport::FreshOutputDir("server_lineweights");
     const auto file = folder / "weights.dxf";
-    ASSERT_EQ(SaveAs(file), S_OK) << TakeError();
+    ASSERT_EQ(SaveAsAndSave(file), S_OK) << TakeError();
     const std::string text = FileText(file);
     EXPECT_NE(text.find("$LWDISPLAY\n290\n1\n"), std::string::npos);
     EXPECT_NE(text.find("$CELWEIGHT\n370\n-1\n"), std::string::npos);

@@ -53,6 +53,11 @@ HRESULT ServerTest::SaveAs(const std::filesystem::path& file) {
     return Send(L"vbastmt ThisDrawing.SaveAs(" + Quoted(file) + L")\n");
 }
 
+HRESULT ServerTest::SaveAsAndSave(const std::filesystem::path& file) {
+    const HRESULT named = SaveAs(file);
+    return FAILED(named) ? named : doc->Save();
+}
+
 HRESULT ServerTest::Open(const std::filesystem::path& file) {
     return Send(L"vbastmt Application.Documents.Open(" + Quoted(file) + L")\n");
 }
@@ -99,8 +104,8 @@ void SameLoops(const std::vector<inspect::Loop>& a, const std::vector<inspect::L
     for (std::size_t i = 0; i < a.size(); ++i) {
         ASSERT_EQ(a[i].vertices.size(), b[i].vertices.size());
         for (std::size_t k = 0; k < a[i].vertices.size(); ++k) {
-            EXPECT_NEAR(a[i].vertices[k].x, b[i].vertices[k].x, tol);
-            EXPECT_NEAR(a[i].vertices[k].y, b[i].vertices[k].y, tol);
+            EXPECT_NEAR(a[i].vertices[k].p.x, b[i].vertices[k].p.x, tol);
+            EXPECT_NEAR(a[i].vertices[k].p.y, b[i].vertices[k].p.y, tol);
             EXPECT_NEAR(a[i].vertices[k].bulge, b[i].vertices[k].bulge, tol);
         }
     }
@@ -121,8 +126,8 @@ void ExpectSameEntities(const inspect::DocumentInfo& expected, const inspect::Do
             case inspect::Kind::Polyline:
                 ASSERT_EQ(e.polyline.vertices.size(), a.polyline.vertices.size());
                 for (std::size_t k = 0; k < e.polyline.vertices.size(); ++k) {
-                    EXPECT_NEAR(e.polyline.vertices[k].x, a.polyline.vertices[k].x, tol);
-                    EXPECT_NEAR(e.polyline.vertices[k].y, a.polyline.vertices[k].y, tol);
+                    EXPECT_NEAR(e.polyline.vertices[k].p.x, a.polyline.vertices[k].p.x, tol);
+                    EXPECT_NEAR(e.polyline.vertices[k].p.y, a.polyline.vertices[k].p.y, tol);
                     EXPECT_NEAR(e.polyline.vertices[k].bulge, a.polyline.vertices[k].bulge, tol);
                 }
                 break;

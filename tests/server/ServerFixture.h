@@ -23,6 +23,8 @@ protected:
     // Sends a command text to the working document.
     HRESULT Send(const std::wstring& text);
     HRESULT SaveAs(const std::filesystem::path& file);  // through "vbastmt ThisDrawing.SaveAs"
+    // SaveAs, then Save of the working document: the file holds the drawing.
+    HRESULT SaveAsAndSave(const std::filesystem::path& file);
     HRESULT Open(const std::filesystem::path& file);    // through "vbastmt Application.Documents.Open"
     inspect::DocumentInfo Active();
 

@@ -114,7 +114,7 @@ void ExpectPoint(const inspect::Point& point, Pt expected, double tolerance) {
     ExpectNear(point, expected, tolerance);
 }
 void ExpectPoint(const inspect::Vertex& point, Pt expected, double tolerance) {
-    ExpectNear(point, expected, tolerance);
+    ExpectNear(point.p, expected, tolerance);
 }
 
 void ExpectSnap(const _tag_SNAPPOINTS& snap, Pt p1, Pt p2, Pt p3, double tolerance) {
@@ -128,8 +128,8 @@ void ExpectPolyline(const EntityInfo& entity, const std::vector<Pt>& expected, d
     const auto& v = entity.polyline.vertices;
     ASSERT_EQ(v.size(), expected.size()) << testsupport::Describe(entity);
     for (std::size_t i = 0; i < v.size(); ++i) {
-        EXPECT_NEAR(v[i].x, expected[i].x, tolerance) << testsupport::Describe(entity) << ", vertex " << i;
-        EXPECT_NEAR(v[i].y, expected[i].y, tolerance) << testsupport::Describe(entity) << ", vertex " << i;
+        EXPECT_NEAR(v[i].p.x, expected[i].x, tolerance) << testsupport::Describe(entity) << ", vertex " << i;
+        EXPECT_NEAR(v[i].p.y, expected[i].y, tolerance) << testsupport::Describe(entity) << ", vertex " << i;
     }
 }
 
@@ -192,7 +192,8 @@ void ExpectHatch(const EntityInfo& entity, double angle, double scale, double sp
     EXPECT_DOUBLE_EQ(h.scale, scale);
     EXPECT_NEAR(h.spacing, spacing, 1e-9);
     ASSERT_EQ(h.loops.size(), 1u);
-    EXPECT_NEAR(LoopArea(h.loops[0]), area, areaTolerance.value_or(std::min(2e-3, 1e-6 * area + 1e-9)));
+    EXPECT_NEAR(std::abs(geo::SignedArea(h.loops[0])), area,
+                areaTolerance.value_or(std::min(2e-3, 1e-6 * area + 1e-9)));
     EXPECT_TRUE(h.evaluated);
     EXPECT_FALSE(h.lines.empty());
 }
@@ -202,7 +203,7 @@ void ExpectRoughnessSign(const EntityInfo& sign, const EntityInfo& text, Pt vert
     // Where the sign stands, then its shape about its own vertex, exactly.
     ExpectPolyline(sign, RoughnessShape(vertex.x, vertex.y, upright), tolerance);
     ASSERT_EQ(sign.polyline.vertices.size(), 4u);
-    const double x = sign.polyline.vertices[1].x, y = sign.polyline.vertices[1].y;
+    const double x = sign.polyline.vertices[1].p.x, y = sign.polyline.vertices[1].p.y;
     ExpectPolyline(sign, RoughnessShape(x, y, upright), kExact);
     EXPECT_EQ(sign.color, 5);
     ASSERT_EQ(text.kind, Kind::MText) << testsupport::Describe(text);
@@ -222,30 +223,9 @@ double PolygonArea(const std::vector<Pt>& v) {
     return std::abs(twice / 2);
 }
 
-double SignedLoopArea(const inspect::Loop& loop) {
-    double twice = 0.0;
-    const auto& v = loop.vertices;
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        const auto& a = v[i];
-        const auto& b = v[(i + 1) % v.size()];
-        twice += a.x * b.y - b.x * a.y;
-        if (a.bulge != 0.0) {
-            // The circular segment between the chord and the arc, on the bulge's side.
-            const double theta = 4 * std::atan(a.bulge);
-            const double chord = std::hypot(b.x - a.x, b.y - a.y);
-            const double r = chord / (2 * std::sin(std::abs(theta) / 2));
-            const double segment = r * r / 2 * (std::abs(theta) - std::sin(std::abs(theta)));
-            twice += 2 * (theta > 0 ? segment : -segment);
-        }
-    }
-    return twice / 2;
-}
-
-double LoopArea(const inspect::Loop& loop) { return std::abs(SignedLoopArea(loop)); }
-
 std::vector<Pt> Shifted(const EntityInfo& polyline, double dx, double dy) {
     std::vector<Pt> moved;
-    for (const auto& v : polyline.polyline.vertices) moved.push_back({v.x + dx, v.y + dy});
+    for (const auto& v : polyline.polyline.vertices) moved.push_back({v.p.x + dx, v.p.y + dy});
     return moved;
 }
 

@@ -128,10 +128,7 @@ void ExpectRoughnessSign(const EntityInfo& sign, const EntityInfo& text, Pt vert
 // ---------------------------------------------------------------------------------------------
 // The area a polygon encloses, always positive.
 double PolygonArea(const std::vector<Pt>& vertices);
-// The area a loop encloses, arcs (bulges) included: signed (counter-clockwise positive), and
-// always positive.
-double SignedLoopArea(const inspect::Loop& loop);
-double LoopArea(const inspect::Loop& loop);
+// The area a loop encloses, arcs included: geo::SignedArea (counter-clockwise positive).
 
 // The vertices of a polyline moved by (dx, dy).
 std::vector<Pt> Shifted(const EntityInfo& polyline, double dx, double dy);

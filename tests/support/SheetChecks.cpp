@@ -37,80 +37,10 @@ std::string Num(double v) {
 
 std::string PointText(double x, double y) { return "(" + Num(x) + ", " + Num(y) + ")"; }
 
-// The corners of the empty box: min above max, so that it adds nothing to a union of boxes.
-constexpr double kNoExtent = 1e300;
-
-struct Extent {
-    Box box{kNoExtent, kNoExtent, -kNoExtent, -kNoExtent};
-    bool any = false;
-    void Add(double x, double y) {
-        box.minX = std::min(box.minX, x);
-        box.minY = std::min(box.minY, y);
-        box.maxX = std::max(box.maxX, x);
-        box.maxY = std::max(box.maxY, y);
-        any = true;
-    }
-    void Add(Point p) { Add(p.x, p.y); }
-};
-
-// The arc from `from` to `to` that a bulge describes: centre, radius, start angle and sweep
-// (signed, counter-clockwise positive).
-struct BulgeArc {
-    Point centre;
-    double radius = 0.0;
-    double start = 0.0;
-    double sweep = 0.0;
-};
-
-BulgeArc ArcOfBulge(Point from, Point to, double bulge) {
-    const double dx = to.x - from.x, dy = to.y - from.y;
-    const double chord = std::hypot(dx, dy);
-    BulgeArc arc;
-    arc.sweep = 4.0 * std::atan(bulge);
-    // Offset of the centre from the chord's middle along its left normal.
-    const double offset = chord / 2.0 * (1.0 - bulge * bulge) / (2.0 * bulge);
-    const double nx = chord > 0 ? -dy / chord : 0.0, ny = chord > 0 ? dx / chord : 0.0;
-    arc.centre = {(from.x + to.x) / 2.0 + nx * offset, (from.y + to.y) / 2.0 + ny * offset};
-    arc.radius = std::hypot(from.x - arc.centre.x, from.y - arc.centre.y);
-    arc.start = std::atan2(from.y - arc.centre.y, from.x - arc.centre.x);
-    return arc;
-}
-
-// Adds the extreme points of the arc running counter-clockwise by `sweep` (>= 0) from `start`.
-void AddArcExtent(Extent& e, Point c, double r, double start, double sweep) {
-    e.Add(c.x + r * std::cos(start), c.y + r * std::sin(start));
-    e.Add(c.x + r * std::cos(start + sweep), c.y + r * std::sin(start + sweep));
-    const double first = std::ceil(start / (kPi / 2));
-    for (double k = first; k * (kPi / 2) <= start + sweep; k += 1.0)
-        e.Add(c.x + r * std::cos(k * kPi / 2), c.y + r * std::sin(k * kPi / 2));
-}
-
-double CcwSweep(double start, double end) {
-    double sweep = std::fmod(end - start, 2 * kPi);
-    if (sweep <= 0) sweep += 2 * kPi;
-    return sweep;
-}
-
 // The vertices of a path, without the repeated first vertex of a closed outline.
 std::vector<Vertex> OpenLoop(std::vector<Vertex> v) {
-    if (v.size() > 1 && v.front().x == v.back().x && v.front().y == v.back().y) v.pop_back();
+    if (v.size() > 1 && v.front().p.x == v.back().p.x && v.front().p.y == v.back().p.y) v.pop_back();
     return v;
-}
-
-void AddPathExtent(Extent& e, const std::vector<Vertex>& v, bool closed) {
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        e.Add(v[i].x, v[i].y);
-        const bool last = i + 1 == v.size();
-        if (v[i].bulge == 0.0 || (last && !closed)) continue;
-        const Vertex& next = last ? v.front() : v[i + 1];
-        BulgeArc arc = ArcOfBulge({v[i].x, v[i].y}, {next.x, next.y}, v[i].bulge);
-        double start = arc.start, sweep = arc.sweep;
-        if (sweep < 0) {
-            start += sweep;
-            sweep = -sweep;
-        }
-        AddArcExtent(e, arc.centre, arc.radius, start, sweep);
-    }
 }
 
 // Number of characters as shown: "\U+XXXX" and every UTF-8 sequence count as one.
@@ -129,24 +59,24 @@ int ShownLength(const std::string& text) {
 
 // The corners of a rectangle of the given width and height hanging from `topLeft`, turned by
 // `rotation` about it.
-void AddTurnedRectangle(Extent& e, Point topLeft, double width, double height, double rotation) {
+void AddTurnedRectangle(Box& box, Point topLeft, double width, double height, double rotation) {
     const double c = std::cos(rotation), s = std::sin(rotation);
     for (auto [u, v] : {std::pair{0.0, 0.0}, {width, 0.0}, {width, -height}, {0.0, -height}})
-        e.Add(topLeft.x + u * c - v * s, topLeft.y + u * s + v * c);
+        box.Add(Point{topLeft.x + u * c - v * s, topLeft.y + u * s + v * c});
 }
 
 // The chord points of a closed path, bulges followed by short chords.
 std::vector<Point> ChordPoints(const std::vector<Vertex>& v) {
     std::vector<Point> points;
     for (std::size_t i = 0; i < v.size(); ++i) {
-        points.push_back({v[i].x, v[i].y});
+        points.push_back(v[i].p);
         if (v[i].bulge == 0.0) continue;
         const Vertex& next = v[(i + 1) % v.size()];
-        const BulgeArc arc = ArcOfBulge({v[i].x, v[i].y}, {next.x, next.y}, v[i].bulge);
+        const geo::ArcSweep arc = geo::BulgeArc(v[i].p, next.p, v[i].bulge);
         const int pieces = std::max(2, static_cast<int>(std::ceil(std::abs(arc.sweep) / kChordAngle)));
         for (int k = 1; k < pieces; ++k) {
             const double a = arc.start + arc.sweep * k / pieces;
-            points.push_back({arc.centre.x + arc.radius * std::cos(a), arc.centre.y + arc.radius * std::sin(a)});
+            points.push_back({arc.center.x + arc.radius * std::cos(a), arc.center.y + arc.radius * std::sin(a)});
         }
     }
     // Consecutive points that coincide make no edge.
@@ -182,7 +112,7 @@ bool Finite(Point p) { return Finite(p.x) && Finite(p.y); }
 
 bool AllFinite(const EntityInfo& e) {
     auto path = [](const std::vector<Vertex>& v) {
-        return std::all_of(v.begin(), v.end(), [](const Vertex& p) { return Finite(p.x) && Finite(p.y) && Finite(p.bulge); });
+        return std::all_of(v.begin(), v.end(), [](const Vertex& p) { return Finite(p.p) && Finite(p.bulge); });
     };
     auto loops = [&](const std::vector<inspect::Loop>& ls) {
         return std::all_of(ls.begin(), ls.end(), [&](const inspect::Loop& l) { return path(l.vertices); });
@@ -255,15 +185,16 @@ std::vector<EntityInfo> DrawnEntities(const inspect::DocumentInfo& document, int
 }
 
 Box ExtentOf(const EntityInfo& e) {
-    Extent x;
+    Box x;
     switch (e.kind) {
-        case Kind::Polyline: AddPathExtent(x, e.polyline.vertices, false); break;
+        case Kind::Polyline: x.Add(geo::PathBox(e.polyline.vertices, false)); break;
         case Kind::Arc:
-            AddArcExtent(x, e.arc.center, e.arc.radius, e.arc.startAngle, CcwSweep(e.arc.startAngle, e.arc.endAngle));
+            x.Add(geo::ArcBox(
+                {e.arc.center, e.arc.radius, e.arc.startAngle, geo::CcwSweep(e.arc.startAngle, e.arc.endAngle)}));
             break;
         case Kind::Circle:
-            x.Add(e.circle.center.x - e.circle.radius, e.circle.center.y - e.circle.radius);
-            x.Add(e.circle.center.x + e.circle.radius, e.circle.center.y + e.circle.radius);
+            x.Add(Point{e.circle.center.x - e.circle.radius, e.circle.center.y - e.circle.radius});
+            x.Add(Point{e.circle.center.x + e.circle.radius, e.circle.center.y + e.circle.radius});
             break;
         case Kind::MText:
             AddTurnedRectangle(x, e.text.topLeft, e.text.width, e.text.boxHeight, e.text.rotation);
@@ -291,29 +222,24 @@ Box ExtentOf(const EntityInfo& e) {
                 const Point topLeft{d.textMiddle.x - (w / 2) * c - (h / 2) * s, d.textMiddle.y - (w / 2) * s + (h / 2) * c};
                 AddTurnedRectangle(x, topLeft, w, h, d.textRotation);
             }
-            if (!x.any) {  // not generated yet: its definition points
+            if (x.Empty()) {  // not generated yet: its definition points
                 for (Point p : {d.ext1, d.ext2, d.dimLine, d.textPosition}) x.Add(p);
             }
             break;
         }
         case Kind::Hatch:
-            for (const auto& loop : e.hatch.loops) AddPathExtent(x, loop.vertices, true);
+            for (const auto& loop : e.hatch.loops) x.Add(geo::PathBox(loop.vertices, true));
             for (const auto& s : e.hatch.lines) {
                 x.Add(s.a);
                 x.Add(s.b);
             }
             break;
         case Kind::Region:
-            for (const auto& loop : e.region.loops) AddPathExtent(x, loop.vertices, true);
+            for (const auto& loop : e.region.loops) x.Add(geo::PathBox(loop.vertices, true));
             break;
     }
-    if (!x.any) return EmptyBox();
-    return x.box;
+    return x;
 }
-
-Box EmptyBox() { return {kNoExtent, kNoExtent, -kNoExtent, -kNoExtent}; }
-
-bool IsEmpty(const Box& box) { return box.minX > box.maxX || box.minY > box.maxY; }
 
 bool LoopIsSimple(const std::vector<Vertex>& vertices) {
     const std::vector<Point> p = ChordPoints(OpenLoop(vertices));
@@ -355,7 +281,7 @@ bool LoopIsSimple(const std::vector<Vertex>& vertices) {
 std::string Describe(const EntityInfo& e) {
     std::string text = std::string(inspect::KindName(e.kind)) + " #" + std::to_string(e.id);
     const Box b = ExtentOf(e);
-    if (IsEmpty(b))
+    if (b.Empty())
         text += " showing nothing";
     else
         text += " spanning " + PointText(b.minX, b.minY) + " to " + PointText(b.maxX, b.maxY);
@@ -378,7 +304,7 @@ std::vector<std::string> SelfCrossingOutlines(const std::vector<EntityInfo>& ent
         if (!AllFinite(e)) continue;  // reported by NonFiniteValues
         if (e.kind == Kind::Polyline) {
             const auto& v = e.polyline.vertices;
-            const bool closed = v.size() >= 4 && v.front().x == v.back().x && v.front().y == v.back().y;
+            const bool closed = v.size() >= 4 && v.front().p.x == v.back().p.x && v.front().p.y == v.back().p.y;
             if (closed && !LoopIsSimple(v)) faults.push_back(Describe(e) + ": the closed outline crosses itself");
         } else if (e.kind == Kind::Region) {
             for (std::size_t i = 0; i < e.region.loops.size(); ++i)
@@ -407,7 +333,7 @@ std::vector<std::string> OutsideFrame(const std::vector<EntityInfo>& entities, i
     for (const auto& e : entities) {
         if (!AllFinite(e)) continue;
         const Box b = ExtentOf(e);
-        if (IsEmpty(b)) continue;  // shows nothing, so lies nowhere
+        if (b.Empty()) continue;  // shows nothing, so lies nowhere
         if (b.minX < f.minX - kFrameTolerance || b.minY < f.minY - kFrameTolerance ||
             b.maxX > f.maxX + kFrameTolerance || b.maxY > f.maxY + kFrameTolerance)
             faults.push_back(Describe(e) + ": outside the frame " + PointText(f.minX, f.minY) + " to " +

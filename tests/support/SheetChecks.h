@@ -13,12 +13,7 @@
 
 namespace testsupport {
 
-struct Box {
-    double minX = 0.0;
-    double minY = 0.0;
-    double maxX = 0.0;
-    double maxY = 0.0;
-};
+using Box = geo::Box;
 
 // The paper of a sheet format: 4 A4 portrait 210 x 297, 3 A3 landscape 420 x 297, 1 A1
 // landscape 841 x 594, -1 the specification form (A4 portrait).
@@ -35,10 +30,6 @@ std::vector<inspect::EntityInfo> DrawnEntities(const inspect::DocumentInfo& docu
 // their boundary and lines. An entity that shows nothing (a region without loops) has no
 // extent: the empty box.
 Box ExtentOf(const inspect::EntityInfo& entity);
-// The box of nothing: its minimum lies above its maximum (at ±1e300), so it adds nothing to a
-// union of boxes taken by min and max.
-Box EmptyBox();
-bool IsEmpty(const Box& box);
 
 // A closed loop (the last vertex joins the first; a repeated first vertex is allowed and
 // ignored) is simple when no two of its edges meet except neighbours at their common vertex,

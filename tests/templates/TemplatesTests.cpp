@@ -61,7 +61,7 @@ std::vector<inspect::Segment> Segments(const inspect::DocumentInfo& doc) {
     std::vector<inspect::Segment> all;
     for (const inspect::EntityInfo* e : doc.OfKind(inspect::Kind::Polyline)) {
         const auto& v = e->polyline.vertices;
-        for (std::size_t i = 1; i < v.size(); ++i) all.push_back({{v[i - 1].x, v[i - 1].y}, {v[i].x, v[i].y}});
+        for (std::size_t i = 1; i < v.size(); ++i) all.push_back({{v[i - 1].p.x, v[i - 1].p.y}, {v[i].p.x, v[i].p.y}});
     }
     return all;
 }

@@ -178,4 +178,52 @@ TEST(RealDialogs, SaveDialogAppendsTheExtensionToATypedName) {
     EXPECT_EQ(save.FileName, (dir / "project.vlt").string());
 }
 
+TEST(RealDialogs, TypedNameWithAQuotationMarkIsTheNameUsed) {
+    SetDialogSeam(nullptr);
+    const std::filesystem::path dir = testsupport::FreshOutputDir("ui_save_dialog_quote");
+    const std::filesystem::path other = testsupport::FreshOutputDir("ui_save_dialog_quote_start");
+    struct Case {
+        std::string typed;
+        std::string chosen;  // "": refused, the dialog stays open
+    };
+    const Case cases[] = {
+        {(dir / "a\"b.vlt").string(), (dir / "a\"b.vlt").string()},
+        {"\"c\" d", (other / "\"c\" d.vlt").string()},  // relative to the folder shown
+        {(dir / "missing" / "x\"y.vlt").string(), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::string refusal;
+        WhenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(edit, nullptr);
+            edit->setText(QString::fromStdString(c.typed));
+            if (c.chosen.empty()) {
+                WhenModal([&](QWidget* box) {
+                    refusal = qobject_cast<QMessageBox*>(box) ? qobject_cast<QMessageBox*>(box)->text().toStdString() : "";
+                    QTest::keyClick(box, Qt::Key_Escape);
+                });
+            }
+            QTest::keyClick(edit, Qt::Key_Return);
+            if (c.chosen.empty()) {
+                EXPECT_TRUE(dialog->isVisible());
+                dialog->reject();
+            }
+        });
+        TSaveDialog save;
+        save.Title = "Сохранить проект";
+        save.Filter = "Program Project|*.vlt|All Files|*.*";
+        save.InitialDir = other.string();
+        save.DefaultExt = "vlt";
+        save.OverwritePrompt = true;
+        EXPECT_EQ(save.Execute(), !c.chosen.empty());
+        EXPECT_EQ(save.FileName, c.chosen);
+        if (c.chosen.empty()) {
+            EXPECT_NE(refusal.find((dir / "missing").string()), std::string::npos) << refusal;
+        }
+    }
+}
+
 }  // namespace

@@ -23,7 +23,7 @@ bool IsOutline(inspect::Kind kind) {
 }
 
 bool Inside(const render::Bounds& b, const render::Bounds& area) {
-    return !b.empty && b.minX >= area.minX && b.maxX <= area.maxX && b.minY >= area.minY && b.maxY <= area.maxY;
+    return !b.Empty() && b.minX >= area.minX && b.maxX <= area.maxX && b.minY >= area.minY && b.maxY <= area.maxY;
 }
 
 // Pens of a picture: lines as a plot at this size shows them, the marks bold, and arrowheads

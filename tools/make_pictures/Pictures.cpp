@@ -110,7 +110,8 @@ std::function<bool(const inspect::EntityInfo&)> CuttingPlanes(_tag_DRAWINGPARAMS
         if (e.kind != inspect::Kind::Polyline || e.polyline.vertices.empty()) return false;
         for (const inspect::Vertex& v : e.polyline.vertices) {
             bool known = false;
-            for (const Point& p : points) known = known || (std::fabs(v.x - p.x) < 1e-6 && std::fabs(v.y - p.y) < 1e-6);
+            for (const Point& p : points)
+                known = known || (std::fabs(v.p.x - p.x) < 1e-6 && std::fabs(v.p.y - p.y) < 1e-6);
             if (!known) return false;
         }
         return true;
@@ -275,8 +276,8 @@ LegBasePlan DrawLegBasePlan(DrawingRun& run, double bevels) {
     if (std::optional<inspect::EntityInfo> e = inspect::EntityOf(outline.get())) {
         const auto& v = e->polyline.vertices;
         for (std::size_t i = 0; i + 1 < v.size(); ++i)
-            if (std::fabs(v[i].x - v[i + 1].x) > 1e-9 && std::fabs(v[i].y - v[i + 1].y) > 1e-9)
-                plan.bevels.push_back({{v[i].x, v[i].y}, {v[i + 1].x, v[i + 1].y}});
+            if (std::fabs(v[i].p.x - v[i + 1].p.x) > 1e-9 && std::fabs(v[i].p.y - v[i + 1].p.y) > 1e-9)
+                plan.bevels.push_back({v[i].p, v[i + 1].p});
     }
     return plan;
 }

@@ -1,0 +1,148 @@
+// A drawing replaces the file under its name only whole: SaveAs takes the name and keeps the
+// drawing waiting beside the file, Save (or closing) puts a complete drawing in its place in one
+// step, and a failure leaves the earlier file as it was.
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "tests/server/ServerFixture.h"
+#include "tests/support/FileFaults.h"
+#include "tests/support/TestSupport.h"
+
+namespace servertest {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::Held;
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::size_t FilesIn(const fs::path& folder) {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++n;
+    return n;
+}
+
+constexpr const char* kEarlier = "an earlier drawing\n";
+
+class DrawingFile : public ServerTest {
+protected:
+    // A folder holding only an earlier file under the drawing's name.
+    fs::path EarlierDrawing(const std::string& test) {
+        const fs::path file = testsupport::FreshOutputDir("server_file_" + test) / "drw_1.dxf";
+        std::ofstream(file, std::ios::binary) << kEarlier;
+        return file;
+    }
+    void AddCircles(int count) {
+        for (int i = 0; i < count; ++i) {
+            IAcadCirclePtr c;
+            ASSERT_EQ(space->AddCircle(MakePoint(i, 0), 1, &c), S_OK);
+        }
+    }
+};
+
+TEST_F(DrawingFile, SaveAsKeepsTheEarlierFileUntilSaveOrCloseWritesTheWholeDrawing) {
+    enum class End { Save, Close, CloseAll, Quit };
+    struct Case {
+        const char* name;
+        End end;
+        std::size_t circles;  // in the file afterwards: Save writes the later one too
+    };
+    for (const Case& c : {Case{"save", End::Save, 2}, Case{"close", End::Close, 1},
+                          Case{"close_all", End::CloseAll, 1}, Case{"quit", End::Quit, 1}}) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = EarlierDrawing(c.name);
+        NewDrawing();
+        AddCircles(1);
+        ASSERT_EQ(SaveAs(file), S_OK) << TakeError();
+        EXPECT_EQ(Active().fileName, file.string());
+        // A kill now leaves the earlier drawing under the name and the new one beside it.
+        EXPECT_EQ(Bytes(file), kEarlier);
+        EXPECT_EQ(FilesIn(file.parent_path()), 2u);
+        AddCircles(1);
+        switch (c.end) {
+            case End::Save: ASSERT_EQ(doc->Save(), S_OK) << TakeError(); break;
+            case End::Close: ASSERT_EQ(doc->Close(TNoParam(), TNoParam()), S_OK) << TakeError(); break;
+            case End::CloseAll: ASSERT_EQ(documents->Close(), S_OK) << TakeError(); break;
+            case End::Quit: ASSERT_EQ(app->Quit(), S_OK) << TakeError(); break;  // the last case
+        }
+        EXPECT_EQ(inspect::LoadDxfFile(file).OfKind(inspect::Kind::Circle).size(), c.circles);
+        EXPECT_EQ(FilesIn(file.parent_path()), 1u);
+    }
+}
+
+TEST_F(DrawingFile, FailedSaveKeepsTheEarlierDrawingAndLeavesNothingToPutOverIt) {
+    const fs::path file = EarlierDrawing("failed_save");
+    // The size of a blank drawing's file.
+    const fs::path blank = file.parent_path() / "blank" / "blank.dxf";
+    fs::create_directories(blank.parent_path());
+    NewDrawing();
+    ASSERT_EQ(SaveAsAndSave(blank), S_OK) << TakeError();
+    ASSERT_EQ(doc->Close(TNoParam(), TNoParam()), S_OK);
+    NewDrawing();
+    // A blank drawing fits under the limit, the complete one is far beyond it.
+    const int result = testsupport::WithFileSizeLimit(fs::file_size(blank) + 1024, [&] {
+        int failed = Held(SUCCEEDED(SaveAs(file)), "SaveAs succeeds");
+        AddCircles(200);
+        failed += Held(FAILED(doc->Save()), "Save fails");
+        const std::string why = TakeError();
+        failed += Held(why.find(file.string()) != std::string::npos, "the description names the file");
+        failed += Held(Bytes(file) == kEarlier, "the earlier drawing is left after Save");
+        failed += Held(SUCCEEDED(doc->Close(TNoParam(), TNoParam())), "Close succeeds");
+        failed += Held(Bytes(file) == kEarlier, "the earlier drawing is left after Close");
+        failed += Held(FilesIn(file.parent_path()) == 2, "no temporary file is left");
+        return failed;
+    });
+    EXPECT_EQ(result, 0);
+}
+
+TEST_F(DrawingFile, NameThatCannotBeWrittenIsRefusedAtSaveAs) {
+    const fs::path folder = testsupport::FreshOutputDir("server_file_refused");
+    const fs::path longName = folder / (std::string(250, 'd') + ".dxf");  // its temporary file's name is too long
+    std::ofstream(longName, std::ios::binary) << kEarlier;
+    NewDrawing();
+    EXPECT_LT(SaveAs(longName), 0);
+    const std::string why = TakeError();
+    EXPECT_NE(why.find(longName.string()), std::string::npos) << why;
+    EXPECT_EQ(Active().fileName, "");
+    EXPECT_EQ(Bytes(longName), kEarlier);
+    EXPECT_EQ(FilesIn(folder), 1u);
+}
+
+TEST_F(DrawingFile, DrawingFileTheUserMayNotWriteIsNotReplaced) {
+    const fs::path folder = testsupport::FreshOutputDir("server_file_read_only");
+    const fs::path file = folder / "drw_1.dxf";
+    NewDrawing();
+    const int result = testsupport::AsUnprivilegedUser(folder, [&] {
+        std::ofstream(file, std::ios::binary) << kEarlier;
+        fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        int failed = Held(FAILED(SaveAs(file)), "SaveAs is refused");
+        const std::string why = TakeError();
+        failed += Held(why.find(file.string()) != std::string::npos, "the description names the file");
+        failed += Held(Bytes(file) == kEarlier, "the file is left");
+        failed += Held((fs::status(file).permissions() & fs::perms::all) ==
+                           (fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read),
+                       "its mode is left");
+        failed += Held(FilesIn(folder) == 1, "nothing is written beside it");
+        return failed;
+    });
+    EXPECT_EQ(result, 0);
+}
+
+TEST_F(DrawingFile, ReplacedDrawingKeepsTheModeOfTheFile) {
+    const fs::path file = EarlierDrawing("mode");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    NewDrawing();
+    ASSERT_EQ(SaveAs(file), S_OK) << TakeError();
+    ASSERT_EQ(doc->Save(), S_OK) << TakeError();
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_NE(Bytes(file), kEarlier);
+}
+
+}  // namespace
+}  // namespace servertest

@@ -1,0 +1,76 @@
+#include "tests/support/FileFaults.h"
+
+#include <grp.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace testsupport {
+
+int InChild(const std::function<int()>& body) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) return kNotPossible;
+    if (pid == 0) {
+        int result = kChildDied;
+        try {
+            result = body();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "exception in the child: %s\n", e.what());
+        } catch (...) {
+            std::fprintf(stderr, "exception in the child\n");
+        }
+        std::fflush(nullptr);
+        _exit(result);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : kChildDied;
+}
+
+int OnSmallDisk(const fs::path& folder, std::size_t bytes, const std::function<int()>& body) {
+    fs::create_directories(folder);
+    return InChild([&] {
+        if (unshare(CLONE_NEWNS) != 0) return kNotPossible;
+        if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return kNotPossible;
+        const std::string options = "size=" + std::to_string(bytes);
+        if (mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0) return kNotPossible;
+        return body();
+    });
+}
+
+int WithFileSizeLimit(std::size_t bytes, const std::function<int()>& body) {
+    return InChild([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return kNotPossible;
+        return body();
+    });
+}
+
+int AsUnprivilegedUser(const fs::path& folder, const std::function<int()>& body) {
+    fs::permissions(folder, fs::perms::all);
+    if (geteuid() != 0) return body();
+    return InChild([&] {
+        constexpr uid_t kNobody = 65534;
+        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) return kNotPossible;
+        return body();
+    });
+}
+
+int Held(bool ok, const char* what) {
+    if (ok) return 0;
+    std::fprintf(stderr, "failed: %s\n", what);
+    return 1;
+}
+
+}  // namespace testsupport
