@@ -32,7 +32,7 @@ KNOWN_CIRCLES = [
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
-QT_HEADER = re.compile(r"^(Q[A-Z]\w*|Qt\w*)(/|$)|^q\w+\.h$")
+QT_HEADER = re.compile(r"^(Q[A-Z]\w*|Qt\w*)(/|$)")
 TICKED = re.compile(r"`([^`]+)`")
 
 
