@@ -24,7 +24,6 @@
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 constexpr int kRows = kParameterRowCount;
 constexpr int kNumberRows = kNumberRowCount;

@@ -14,8 +14,6 @@
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-std::string S(const QString& text) { return text.toStdString(); }
 
 bool IsInside(const QWidget* widget, const QWidget* container) {
     for (; widget != nullptr; widget = widget->parentWidget())

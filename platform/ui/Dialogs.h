@@ -1,54 +1,9 @@
-// Message boxes and file dialogs. Every one goes through one seam: the real Qt dialogs, or an
-// answerer that tests install.
+// Message boxes and file dialogs of the class library, through the dialog seam.
 #pragma once
 
 #include <string>
 
-// Buttons and icons of a message box (the values of the Windows flags the program used).
-constexpr int MB_OK = 0x0;
-constexpr int MB_OKCANCEL = 0x1;
-constexpr int MB_YESNOCANCEL = 0x3;
-constexpr int MB_YESNO = 0x4;
-constexpr int MB_ICONERROR = 0x10;
-constexpr int MB_ICONQUESTION = 0x20;
-constexpr int MB_ICONWARNING = 0x30;
-constexpr int MB_ICONINFORMATION = 0x40;
-
-// Answers.
-constexpr int IDOK = 1;
-constexpr int IDCANCEL = 2;
-constexpr int IDYES = 6;
-constexpr int IDNO = 7;
-
-struct MessageRequest {
-    std::string text;
-    std::string caption;
-    int flags = MB_OK;
-    // Owned by the application's main window (else centred on the screen).
-    bool owned = false;
-};
-
-struct FileDialogRequest {
-    bool save = false;        // save dialog (else open)
-    std::string title;
-    std::string filter;       // "Program Project|*.vlt|All Files|*.*"
-    std::string initialDir;
-    std::string defaultExt;   // without the dot
-    bool overwritePrompt = false;
-};
-
-// What answers message boxes and file dialogs.
-class DialogSeam {
-public:
-    virtual ~DialogSeam() = default;
-    virtual int Message(const MessageRequest& request) = 0;
-    // True and the chosen path in `fileName` when the user accepts.
-    virtual bool FileDialog(const FileDialogRequest& request, std::string* fileName) = 0;
-};
-
-// Installs an answerer (tests); null restores the real dialogs.
-void SetDialogSeam(DialogSeam* seam);
-DialogSeam* CurrentDialogSeam();
+#include "platform/ui/DialogSeam.h"
 
 // A plain message: one OK button, captioned with the application title.
 void ShowMessage(const std::string& text);

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "platform/com/Com.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/ui/DialogSeam.h"
 
 namespace {
 
@@ -63,6 +63,11 @@ std::string TApplication::ExeName() const {
     return error ? std::string() : self.string();
 }
 
+void TApplication::SetMainForm(QWidget* form) {
+    mainForm_ = form;
+    SetDialogOwner(form);
+}
+
 int TApplication::MessageBox(const std::string& text, const std::string& caption, int flags) {
     return CurrentDialogSeam()->Message(MessageRequest{text, caption, flags, true});
 }
@@ -79,7 +84,7 @@ void TApplication::Run() {
 }
 
 void TApplication::ShowException(const std::exception& error) {
-    ::MessageBox(error.what(), title_, MB_OK | MB_ICONERROR);
+    CurrentDialogSeam()->Message(MessageRequest{error.what(), title_, MB_OK | MB_ICONERROR});
 }
 
 void TApplication::HandleException() {

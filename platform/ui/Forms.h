@@ -25,7 +25,7 @@ public:
 
     // The window the message loop serves; message boxes are owned by it.
     QWidget* MainForm() const { return mainForm_; }
-    void SetMainForm(QWidget* form) { mainForm_ = form; }
+    void SetMainForm(QWidget* form);
 
     // A message box owned by the main window: IDYES, IDNO, IDCANCEL or IDOK.
     int MessageBox(const std::string& text, const std::string& caption, int flags);
