@@ -7,6 +7,7 @@
 
 #include "tests/kit/KitFixture.h"
 #include "tests/support/FileFaults.h"
+#include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -291,7 +292,8 @@ protected:
         for (int i = 0; i < circles && modelSpace; ++i) DrawCircle(std::addressof(modelSpace), 100, 100, 1 + i * 0.01);
         SaveAndCloseSheet(std::addressof(document));
     }
-    static constexpr const char* kEarlier = "an earlier drawing\n";
+    // An earlier run's drawing under the name: any complete drawing but the sheet's template.
+    const std::string kEarlier = ReadFile(testsupport::SourceDir() / "templates" / "spec.dxf");
     _tag_DRAWINGPARAMS job;
     fs::path file;
     std::string afterOpen;

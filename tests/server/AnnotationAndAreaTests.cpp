@@ -122,7 +122,8 @@ TEST_F(AnnotationAndArea, RadiusAndDiameterTextsOutsideStandAlongTheirLines) {
          theta - kPi, 3},
         {"diameter", {160, 115}, {0, 1}, kPi / 2, 9},
     };
-    const auto dims = Active().OfKind(inspect::Kind::Dimension);
+    const auto drawing = Active();  // OfKind points into it
+    const auto dims = drawing.OfKind(inspect::Kind::Dimension);
     ASSERT_EQ(dims.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
         const Case& k = cases[i];

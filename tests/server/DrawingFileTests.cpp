@@ -27,7 +27,8 @@ std::size_t FilesIn(const fs::path& folder) {
     return n;
 }
 
-constexpr const char* kEarlier = "an earlier drawing\n";
+// A drawing of an earlier run under the name (any complete drawing other than a blank one).
+const std::string kEarlier = Bytes(testsupport::SourceDir() / "templates" / "spec.dxf");
 
 class DrawingFile : public ServerTest {
 protected:
