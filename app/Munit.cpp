@@ -19,11 +19,11 @@
 #include "app/data/ParameterTable.h"
 #include "platform/ui/ComObj.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/QtText.h"
 #include "platform/ui/IniFiles.h"
 #include "platform/ui/SysUtils.h"
 
 namespace {
-
 
 constexpr int kRows = kParameterRowCount;
 constexpr int kNumberRows = kNumberRowCount;

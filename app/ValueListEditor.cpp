@@ -11,9 +11,9 @@
 #include <QWheelEvent>
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/QtText.h"
 
 namespace {
-
 
 bool IsInside(const QWidget* widget, const QWidget* container) {
     for (; widget != nullptr; widget = widget->parentWidget())

@@ -24,13 +24,6 @@ import sys
 
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
 
-# Include circles that are known and due to be removed. Each entry is one circle, as the set of its
-# sources; the check fails when an entry no longer matches a circle, so that it is deleted then.
-# Dialogs and Forms include each other's headers until the dialog seam sits below both.
-KNOWN_CIRCLES = [
-    {"platform/ui/Dialogs", "platform/ui/Forms"},
-]
-
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 QT_HEADER = re.compile(r"^(Q[A-Z]\w*|Qt\w*)(/|$)")
 TICKED = re.compile(r"`([^`]+)`")
@@ -205,15 +198,8 @@ def check(root):
                 continue
             whose = other.name if other else "no layer"
             problems.append(f'{where}: {own.name} may not include "{target}" ({whose})')
-    known = [frozenset(c) for c in KNOWN_CIRCLES]
-    found = [frozenset(c) for c in circles(edges)]
-    for c in found:
-        if c not in known:
-            problems.append("include circle: " + " <-> ".join(sorted(c)))
-    for c in known:
-        if c not in found:
-            problems.append("the known include circle " + " <-> ".join(sorted(c)) +
-                            " is gone: delete it from KNOWN_CIRCLES in tools/check_layers.py")
+    for c in circles(edges):
+        problems.append("include circle: " + " <-> ".join(sorted(c)))
     return problems
 
 
