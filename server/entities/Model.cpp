@@ -1,4 +1,4 @@
-#include "server/Model.h"
+#include "server/entities/Model.h"
 
 #include <charconv>
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "server/ComObjects.h"
-#include "server/DxfFile.h"
+#include "server/automation/ComObjects.h"
+#include "server/dxf/File.h"
 
 namespace inspect {
 

@@ -1,4 +1,4 @@
-#include "server/DxfTags.h"
+#include "server/dxf/Tags.h"
 
 #include <charconv>
 #include <cmath>

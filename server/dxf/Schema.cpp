@@ -1,4 +1,4 @@
-#include "server/DxfSchema.h"
+#include "server/dxf/Schema.h"
 
 #include <cmath>
 #include <numbers>

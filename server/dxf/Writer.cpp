@@ -8,8 +8,8 @@
 #include <cstring>
 #include <system_error>
 
-#include "server/DxfFile.h"
-#include "server/DxfSchema.h"
+#include "server/dxf/File.h"
+#include "server/dxf/Schema.h"
 #include "server/ServerError.h"
 
 namespace drawsrv {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "server/Model.h"
+#include "server/entities/Model.h"
 
 namespace drawsrv {
 

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "server/DxfFile.h"
-#include "server/DxfSchema.h"
+#include "server/dxf/File.h"
+#include "server/dxf/Schema.h"
 #include "server/ServerError.h"
 
 namespace drawsrv {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "server/DxfText.h"
+#include "server/dxf/Text.h"
 #include "server/geometry/Geometry.h"
 
 namespace drawsrv::dxf {

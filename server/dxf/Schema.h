@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "server/DxfTags.h"
-#include "server/Model.h"
+#include "server/dxf/Tags.h"
+#include "server/entities/Model.h"
 
 namespace drawsrv::dxf {
 
