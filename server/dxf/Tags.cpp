@@ -179,4 +179,11 @@ std::string TextValue(const Tag& tag, CodePage codePage) {
     return out;
 }
 
+std::string Upper(std::string_view name) {
+    std::string u(name);
+    for (char& c : u)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return u;
+}
+
 }  // namespace drawsrv::dxf
