@@ -33,11 +33,7 @@ void Read(EntitySource& in, const RawEntity& raw) {
     in.Add(a, raw);
 }
 
-void Write(EntitySink& out, Entity& e) {
-    const unsigned long h = out.Header("ARC", e);
-    dxf::kArc.Write(out.Tags(), std::get<ArcData>(e.data));
-    e.handle = HexHandle(h);
-}
+void Write(EntitySink& out, Entity& e) { WriteAsRecord(out, e, dxf::kArc); }
 
 void Extents(geo::Box& box, const EntityData& data) {
     const auto& d = std::get<ArcData>(data);

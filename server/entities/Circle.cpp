@@ -23,11 +23,7 @@ void Read(EntitySource& in, const RawEntity& raw) {
     in.Add(c, raw);
 }
 
-void Write(EntitySink& out, Entity& e) {
-    const unsigned long h = out.Header("CIRCLE", e);
-    dxf::kCircle.Write(out.Tags(), std::get<CircleData>(e.data));
-    e.handle = HexHandle(h);
-}
+void Write(EntitySink& out, Entity& e) { WriteAsRecord(out, e, dxf::kCircle); }
 
 void Extents(geo::Box& box, const EntityData& data) {
     const auto& d = std::get<CircleData>(data);

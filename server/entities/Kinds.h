@@ -99,6 +99,14 @@ FileReadFn ReaderOf(std::string_view type);
 // A handle as the file writes it (hexadecimal, upper case).
 std::string HexHandle(unsigned long handle);
 
+// Writes an entity whose data is its file record as it stands (the codec's name is the type).
+template <class T>
+void WriteAsRecord(EntitySink& out, Entity& e, const dxf::Codec<T>& codec) {
+    const unsigned long h = out.Header(codec.name, e);
+    codec.Write(out.Tags(), std::get<T>(e.data));
+    e.handle = HexHandle(h);
+}
+
 // --- Shared by the kinds ------------------------------------------------------------------
 // The vector turned counter-clockwise by `angle`.
 Vec2 Turned(Vec2 v, double angle);

@@ -98,11 +98,7 @@ void Read(EntitySource& in, const RawEntity& raw) {
     in.Add(std::move(m), raw);
 }
 
-void Write(EntitySink& out, Entity& e) {
-    const unsigned long h = out.Header("MTEXT", e);
-    dxf::kMText.Write(out.Tags(), std::get<MTextData>(e.data));
-    e.handle = HexHandle(h);
-}
+void Write(EntitySink& out, Entity& e) { WriteAsRecord(out, e, dxf::kMText); }
 
 void Extents(geo::Box& box, const EntityData& data) {
     const auto& d = std::get<MTextData>(data);

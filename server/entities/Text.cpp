@@ -27,11 +27,7 @@ void Read(EntitySource& in, const RawEntity& raw) {
     in.Add(std::move(x), raw);
 }
 
-void Write(EntitySink& out, Entity& e) {
-    const unsigned long h = out.Header("TEXT", e);
-    dxf::kText.Write(out.Tags(), std::get<TextData>(e.data));
-    e.handle = HexHandle(h);
-}
+void Write(EntitySink& out, Entity& e) { WriteAsRecord(out, e, dxf::kText); }
 
 void Extents(geo::Box& box, const EntityData& data) {
     const auto& d = std::get<TextData>(data);
