@@ -1,6 +1,6 @@
 // The DXF writer: one pass over the document that assigns every handle and writes the file's
-// sections. Entities are written through their codecs (DxfSchema.h); this file adds the common
-// entity header, the tables, the blocks of dimensions and arrowheads, and the objects.
+// sections. Entities are written by their kinds (entities/Kinds.h); this file adds the common
+// entity header, the tables, the blocks of dimensions, and the objects.
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -8,8 +8,10 @@
 #include <cstring>
 #include <system_error>
 
-#include "server/DxfFile.h"
-#include "server/DxfSchema.h"
+#include "server/dxf/File.h"
+#include "server/dxf/Xdata.h"
+#include "server/entities/DimStyle.h"
+#include "server/entities/Kinds.h"
 #include "server/ServerError.h"
 
 namespace drawsrv {
@@ -18,25 +20,22 @@ namespace {
 
 using dxf::TagWriter;
 
-constexpr const char* kArrowNames[] = {"",          "_CLOSEDBLANK", "_CLOSED",   "_DOT",       "_ARCHTICK",
-                                       "_OBLIQUE",  "_OPEN",        "_ORIGIN",   "_ORIGIN2",   "_OPEN90",
-                                       "_OPEN30",   "_DOTSMALL",    "_DOTBLANK", "_SMALL",     "_BOXBLANK",
-                                       "_BOXFILLED", "_DATUMBLANK", "_DATUMFILLED", "_INTEGRAL", "_NONE"};
-constexpr int kArrowCount = 20;
-
-std::string Hex(unsigned long h) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%lX", h);
-    return buf;
-}
-
-Vec2 Turned(Vec2 v, double a) { return {v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a)}; }
-
 // ---------------------------------------------------------------------------------------------
-class Writer {
+class Writer final : public EntitySink {
 public:
     explicit Writer(Document& doc) : doc_(doc), measurement_(doc.Measurement()) {}
     std::string Run();
+
+    // EntitySink
+    dxf::TagWriter& Tags() override { return w_; }
+    unsigned long Header(const char* type, const Entity& e) override {
+        const unsigned long h = NewHandle();
+        EntityHeader(type, h, h_.modelRecord, e.layer, e.color, e.lineweight);
+        return h;
+    }
+    int Measurement() const override { return measurement_; }
+    // Dimensions are planned in drawing order, so the next plan is the next dimension's.
+    const DimensionBlock& NextDimensionBlock() override { return dims_[dimCursor_++]; }
 
 private:
     // The one source of handles of the file.
@@ -57,11 +56,7 @@ private:
     void TableRecordHead(const char* type, unsigned long handle, unsigned long owner, const char* subclass);
     void BlockBegin(const std::string& name, unsigned long block, unsigned long record, int flags);
     void BlockEnd(unsigned long endblk, unsigned long record);
-    void WriteEntity(Entity& e);
     void WriteDimensionBlock(std::size_t index);
-    void SolidDisc(unsigned long owner, Vec2 center, double radius, const Entity& e);
-    void DrawLeaderArrow(const Entity& e, const LeaderData& l);
-    void CollectExtents(const Entity& e);
 
     Document& doc_;
     int measurement_;
@@ -77,10 +72,8 @@ private:
     } h_{};
 
 
-    struct DimBlockPlan {
+    struct DimBlockPlan : DimensionBlock {
         Entity* entity;
-        geo::DimBlock block;
-        std::string name;
         unsigned long record, begin, end;
     };
     std::vector<DimBlockPlan> dims_;
@@ -103,7 +96,7 @@ void Writer::PlanBlocks() {
         Entity& e = *ptr;
         if (e.deleted) continue;
         if (auto* d = std::get_if<DimensionData>(&e.data)) {
-            DimBlockPlan plan{&e, d->Render(), "*D" + std::to_string(++dimensionNumber), 0, 0, 0};
+            DimBlockPlan plan{{"*D" + std::to_string(++dimensionNumber), d->Render()}, &e, 0, 0, 0};
             plan.record = NewHandle();
             plan.begin = NewHandle();
             plan.end = NewHandle();
@@ -175,24 +168,7 @@ void Writer::WriteHeader(TagWriter& w) {
     w.Text(8, "0");
     var("$DIMSTYLE");
     w.Text(2, "STANDARD");
-    var("$DIMASZ");
-    w.Real(40, 2.5);
-    var("$DIMTXT");
-    w.Real(40, 2.5);
-    var("$DIMGAP");
-    w.Real(40, 0.625);
-    var("$DIMEXE");
-    w.Real(40, 1.25);
-    var("$DIMEXO");
-    w.Real(40, 0.0);
-    var("$DIMTAD");
-    w.Int(70, 1);
-    var("$DIMTIH");
-    w.Int(70, 0);
-    var("$DIMTOH");
-    w.Int(70, 0);
-    var("$DIMDEC");
-    w.Int(70, 0);
+    WriteDimStyleHeader(w, geo::DimStyle{});
     var("$LUNITS");
     w.Int(70, 2);
     var("$LUPREC");
@@ -309,35 +285,16 @@ void Writer::WriteTables() {
     }
     w_.Text(0, "ENDTAB");
 
-    // The dimension style of the drafting convention: filled arrows, text 2.5 high above the
-    // line and aligned with it, whole millimetres with a decimal comma.
+    // The dimension style of the drafting convention (entities/DimStyle.cpp).
     TableHead("DIMSTYLE", h_.dimstyleTable, 1);
     w_.Text(100, "AcDbDimStyleTable");
     w_.Int(71, 0);
     TableRecordHead("DIMSTYLE", h_.dimstyleStandard, h_.dimstyleTable, "AcDbDimStyleTableRecord");
     {
-        const geo::DimStyle s;
         w_.Text(2, "STANDARD");
         w_.Int(70, 0);
-        w_.Real(40, 1.0);              // DIMSCALE
-        w_.Real(41, s.arrowSize);      // DIMASZ
-        w_.Real(42, s.extOffset);      // DIMEXO
-        w_.Real(43, 3.75);             // DIMDLI
-        w_.Real(44, s.extExtension);   // DIMEXE
-        w_.Real(140, s.textHeight);    // DIMTXT
-        w_.Real(141, 2.5);             // DIMCEN
-        w_.Real(147, s.textGap);       // DIMGAP
-        w_.Int(73, s.textInsideAlign ? 0 : 1);   // DIMTIH
-        w_.Int(74, s.textOutsideAlign ? 0 : 1);  // DIMTOH
-        w_.Int(77, s.verticalPosition);          // DIMTAD
-        w_.Int(78, 8);                 // DIMZIN
-        w_.Int(172, 1);                // DIMTOFL
-        w_.Int(271, 0);                // DIMDEC
-        w_.Int(277, 2);                // DIMLUNIT
-        w_.Int(278, 44);               // DIMDSEP ','
-        w_.Int(279, 0);                // DIMTMOVE
-        w_.Int(280, s.horizontalPosition);  // DIMJUST
-        w_.Handle(340, h_.styleStandard);   // DIMTXSTY
+        WriteDimStyleRecord(w_, geo::DimStyle{});
+        w_.Handle(340, h_.styleStandard);  // DIMTXSTY
     }
     w_.Text(0, "ENDTAB");
 
@@ -367,55 +324,6 @@ void Writer::BlockBegin(const std::string& name, unsigned long block, unsigned l
 void Writer::BlockEnd(unsigned long endblk, unsigned long record) {
     EntityHeader("ENDBLK", endblk, record, "0", 256);
     w_.Text(100, "AcDbBlockEnd");
-}
-
-// A filled disc: a solid hatch of a circle drawn in two halves.
-void Writer::SolidDisc(unsigned long owner, Vec2 center, double radius, const Entity& e) {
-    dxf::HatchRecord r;
-    r.pattern = "SOLID";
-    r.solid = 1;
-    r.loops.push_back(geo::Loop{{{{center.x + radius, center.y}, 1.0}, {{center.x - radius, center.y}, 1.0}}});
-    EntityHeader("HATCH", NewHandle(), owner, e.layer, e.color, e.lineweight);
-    dxf::kHatch.Write(w_, r);
-}
-
-// The arrowhead of a leader, drawn beside it at its first vertex in the leader's colour, each
-// piece marked as the server's own drawing of the arrow (the reader leaves such pieces out).
-void Writer::DrawLeaderArrow(const Entity& e, const LeaderData& l) {
-    if (l.points.size() < 2) return;
-    auto mark = [&] {
-        w_.Text(1001, dxf::kAppName);
-        w_.Text(1000, "ARROW");
-    };
-    const unsigned long owner = h_.modelRecord;
-    const geo::Arrowhead s = geo::ArrowheadAt(l.arrowhead, l.points[0], l.points[1], geo::DimStyle{}.arrowSize);
-    for (const geo::Segment& line : s.lines) {
-        EntityHeader("LINE", NewHandle(), owner, e.layer, e.color, e.lineweight);
-        dxf::kLine.Write(w_, {line.a, line.b});
-        mark();
-    }
-    for (const geo::Arrowhead::Circle& c : s.circles) {
-        EntityHeader("CIRCLE", NewHandle(), owner, e.layer, e.color, e.lineweight);
-        dxf::kCircle.Write(w_, {c.center, c.radius});
-        mark();
-    }
-    for (const geo::Arrowhead::Circle& d : s.discs) {
-        SolidDisc(owner, d.center, d.radius, e);
-        mark();
-    }
-    for (const auto& outline : s.outlines) {
-        dxf::LwPolylineRecord r;
-        for (Vec2 p : outline) r.vertices.push_back({p, 0.0});
-        r.flags = 1;
-        EntityHeader("LWPOLYLINE", NewHandle(), owner, e.layer, e.color, e.lineweight);
-        dxf::kLwPolyline.Write(w_, r);
-        mark();
-    }
-    for (const auto& solid : s.solids) {
-        EntityHeader("SOLID", NewHandle(), owner, e.layer, e.color, e.lineweight);
-        dxf::kSolid.Write(w_, {solid[0], solid[1], solid[2], solid[3]});
-        mark();
-    }
 }
 
 void Writer::WriteDimensionBlock(std::size_t index) {
@@ -457,163 +365,11 @@ void Writer::WriteBlocks() {
     w_.Text(0, "ENDSEC");
 }
 
-void Writer::CollectExtents(const Entity& e) {
-    std::visit(
-        [&](const auto& d) {
-            using T = std::decay_t<decltype(d)>;
-            if constexpr (std::is_same_v<T, PolylineData>) {
-                ext_.Add(geo::PathBox(d.vertices, false));
-            } else if constexpr (std::is_same_v<T, ArcData>) {
-                ext_.Add(geo::ArcBox({d.center, d.radius, d.startAngle, geo::CcwSweep(d.startAngle, d.endAngle)}));
-            } else if constexpr (std::is_same_v<T, CircleData>) {
-                ext_.Add(Vec2{d.center.x - d.radius, d.center.y - d.radius});
-                ext_.Add(Vec2{d.center.x + d.radius, d.center.y + d.radius});
-            } else if constexpr (std::is_same_v<T, MTextData>) {
-                const Vec2 tl = d.TopLeft();
-                ext_.Add(tl);
-                ext_.Add(tl + Turned({d.width, 0.0}, d.rotation));
-                ext_.Add(tl + Turned({0.0, -d.BoxHeight()}, d.rotation));
-                ext_.Add(tl + Turned({d.width, -d.BoxHeight()}, d.rotation));
-            } else if constexpr (std::is_same_v<T, TextData>) {
-                ext_.Add(d.insertion);
-                ext_.Add(d.insertion + Turned({0.0, d.height}, d.rotation));
-            } else if constexpr (std::is_same_v<T, LeaderData>) {
-                for (Vec2 p : d.points) ext_.Add(p);
-            } else if constexpr (std::is_same_v<T, HatchData>) {
-                for (const geo::Loop& l : d.loops) ext_.Add(geo::PathBox(l.vertices, true));
-            } else if constexpr (std::is_same_v<T, RegionData>) {
-                for (const geo::Loop& l : d.shape.loops) ext_.Add(geo::PathBox(l.vertices, true));
-            }
-        },
-        e.data);
-}
-
-void Writer::WriteEntity(Entity& e) {
-    const unsigned long owner = h_.modelRecord;
-    std::visit(
-        [&](const auto& d) {
-            using T = std::decay_t<decltype(d)>;
-            if constexpr (std::is_same_v<T, PolylineData>) {
-                const unsigned long h = NewHandle();
-                EntityHeader("LWPOLYLINE", h, owner, e.layer, e.color, e.lineweight);
-                dxf::LwPolylineRecord r;
-                r.vertices = d.vertices;
-                dxf::kLwPolyline.Write(w_, r);
-                e.handle = Hex(h);
-            } else if constexpr (std::is_same_v<T, ArcData>) {
-                const unsigned long h = NewHandle();
-                EntityHeader("ARC", h, owner, e.layer, e.color, e.lineweight);
-                dxf::kArc.Write(w_, d);
-                e.handle = Hex(h);
-            } else if constexpr (std::is_same_v<T, CircleData>) {
-                const unsigned long h = NewHandle();
-                EntityHeader("CIRCLE", h, owner, e.layer, e.color, e.lineweight);
-                dxf::kCircle.Write(w_, d);
-                e.handle = Hex(h);
-            } else if constexpr (std::is_same_v<T, MTextData>) {
-                const unsigned long h = NewHandle();
-                EntityHeader("MTEXT", h, owner, e.layer, e.color, e.lineweight);
-                dxf::kMText.Write(w_, d);
-                e.handle = Hex(h);
-            } else if constexpr (std::is_same_v<T, TextData>) {
-                const unsigned long h = NewHandle();
-                EntityHeader("TEXT", h, owner, e.layer, e.color, e.lineweight);
-                dxf::kText.Write(w_, d);
-                e.handle = Hex(h);
-            } else if constexpr (std::is_same_v<T, LeaderData>) {
-                const unsigned long h = NewHandle();
-                EntityHeader("LEADER", h, owner, e.layer, e.color, e.lineweight);
-                dxf::LeaderRecord r;
-                r.leader = d;
-                // Viewers draw a leader's own arrow as they please (some always as a closed
-                // arrow), so any arrowhead but the default one is drawn by the server.
-                r.drawnArrow = d.HasArrow() && d.arrowhead > 0 && d.arrowhead < kArrowCount;
-                dxf::kLeader.Write(w_, r);
-                e.handle = Hex(h);
-                if (r.drawnArrow) DrawLeaderArrow(e, d);
-            } else if constexpr (std::is_same_v<T, DimensionData>) {
-                // Dimensions are planned in drawing order, so the next plan is this one's.
-                const DimBlockPlan* plan = &dims_[dimCursor_++];
-                const unsigned long h = NewHandle();
-                EntityHeader("DIMENSION", h, owner, e.layer, e.color, e.lineweight);
-                dxf::DimensionRecord r;
-                r.block = plan->name;
-                e.block = plan->name;
-                r.textMiddle = plan->block.text.position;
-                r.attachment = 5;
-                r.measurement = plan->block.measurement;
-                r.text = d.textOverride;
-                r.dimStyle = d.style;
-                r.flags = 32 | (d.textMoved ? 128 : 0);
-                r.hasGiven = true;
-                r.givenText = d.textMoved ? d.textPosition : d.DefaultTextPosition();
-                r.givenDimLine = d.dimLine;
-                const dxf::Codec<dxf::DimensionRecord>* codec = &dxf::kDimRotated;
-                switch (d.kind) {
-                    case DimKind::Rotated:
-                        // The definition point lies on the dimension line, which runs through the
-                        // text when the text was moved.
-                        r.definition = d.textMoved ? d.textPosition : d.dimLine;
-                        r.p13 = d.ext1;
-                        r.p14 = d.ext2;
-                        r.rotation = d.rotation;
-                        r.flags |= dxf::kDimTypeRotated;
-                        break;
-                    case DimKind::Radial:
-                        r.definition = d.center;
-                        r.p15 = d.chord;
-                        r.leaderLength = d.leaderLength;
-                        r.flags |= dxf::kDimTypeRadial;
-                        codec = &dxf::kDimRadial;
-                        break;
-                    case DimKind::Diametric:
-                        r.definition = d.farChord;
-                        r.p15 = d.chord;
-                        r.leaderLength = d.leaderLength;
-                        r.flags |= dxf::kDimTypeDiametric;
-                        codec = &dxf::kDimDiametric;
-                        break;
-                }
-                codec->Write(w_, r);
-                e.handle = Hex(h);
-            } else if constexpr (std::is_same_v<T, HatchData>) {
-                const unsigned long h = NewHandle();
-                EntityHeader("HATCH", h, owner, e.layer, e.color, e.lineweight);
-                dxf::HatchRecord r;
-                r.pattern = d.solid ? "SOLID" : d.pattern;
-                r.solid = d.solid ? 1 : 0;
-                r.associative = 0;  // the boundary entities are not linked to the hatch
-                r.loops = d.loops;
-                r.patternType = d.patternType;
-                r.angle = d.angle;
-                r.scale = d.scale;
-                r.patternLines = HatchPattern(d, measurement_);
-                dxf::kHatch.Write(w_, r);
-                e.handle = Hex(h);
-            } else if constexpr (std::is_same_v<T, RegionData>) {
-                // A region is written as its boundary loops, each a closed polyline with bulges,
-                // all marked with the same region number so that they read back as one region.
-                e.handle.clear();
-                for (const geo::Loop& loop : d.shape.loops) {
-                    const unsigned long h = NewHandle();
-                    if (e.handle.empty()) e.handle = Hex(h);
-                    EntityHeader("LWPOLYLINE", h, owner, e.layer, e.color, e.lineweight);
-                    dxf::LwPolylineRecord r;
-                    r.vertices = loop.vertices;
-                    r.flags = 1;
-                    r.regionGroup = static_cast<long>(e.id);
-                    dxf::kLwPolyline.Write(w_, r);
-                }
-            }
-        },
-        e.data);
-}
-
 void Writer::WriteEntities() {
     w_.Text(0, "SECTION");
     w_.Text(2, "ENTITIES");
     for (const auto& ptr : doc_.Entities())
-        if (!ptr->deleted) WriteEntity(*ptr);
+        if (!ptr->deleted) KindOf(ptr->Kind()).write(*this, *ptr);
     w_.Text(0, "ENDSEC");
 }
 
@@ -697,7 +453,9 @@ std::string Writer::Run() {
     PlanStructure();
     PlanBlocks();
     for (const auto& ptr : doc_.Entities())
-        if (!ptr->deleted) CollectExtents(*ptr);
+        if (!ptr->deleted)
+            if (const auto extents = KindOf(ptr->Kind()).extents) extents(ext_, ptr->data);
+    // A dimension covers its block.
     for (const DimBlockPlan& d : dims_) {
         for (const geo::Segment& s : d.block.lines) {
             ext_.Add(s.a);
@@ -725,14 +483,6 @@ std::string Writer::Run() {
 }
 
 }  // namespace
-
-int ArrowheadOfBlock(const std::string& name) {
-    std::string upper;
-    for (char c : name) upper.push_back(static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c));
-    for (int a = 1; a < kArrowCount; ++a)
-        if (upper == kArrowNames[a]) return a;
-    return 0;
-}
 
 std::string WriteDxf(Document& doc) { return Writer(doc).Run(); }
 

@@ -1,10 +1,10 @@
-#include "server/AppState.h"
+#include "server/automation/AppState.h"
 
 #include <algorithm>
 #include <exception>
 #include <new>
 
-#include "server/DxfFile.h"
+#include "server/dxf/File.h"
 #include "server/geometry/Geometry.h"
 
 namespace drawsrv {

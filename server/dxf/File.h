@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "server/Model.h"
+#include "server/entities/Model.h"
 
 namespace drawsrv {
 
@@ -31,8 +31,5 @@ void SaveDxf(Document& doc, const std::string& path);
 std::shared_ptr<Document> LoadDxf(const std::string& path);
 // The same from DXF text in memory (`name` appears in error descriptions).
 std::shared_ptr<Document> ParseDxf(std::string_view text, const std::string& name);
-
-// The arrowhead type of a block name ("_DOTSMALL" ...), 0 for an unknown one.
-int ArrowheadOfBlock(const std::string& name);
 
 }  // namespace drawsrv

@@ -1,4 +1,4 @@
-#include "server/DxfTags.h"
+#include "server/dxf/Tags.h"
 
 #include <charconv>
 #include <cmath>
@@ -177,6 +177,13 @@ std::string TextValue(const Tag& tag, CodePage codePage) {
         out.push_back(s[i]);
     }
     return out;
+}
+
+std::string Upper(std::string_view name) {
+    std::string u(name);
+    for (char& c : u)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return u;
 }
 
 }  // namespace drawsrv::dxf

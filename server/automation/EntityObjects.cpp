@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "server/ComObjects.h"
-#include "server/DxfText.h"
+#include "server/automation/ComObjects.h"
+#include "server/dxf/Text.h"
 
 namespace drawsrv {
 

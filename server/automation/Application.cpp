@@ -4,10 +4,10 @@
 #include <exception>
 #include <memory>
 
-#include "server/CommandLine.h"
-#include "server/ComObjects.h"
-#include "server/DxfFile.h"
-#include "server/DxfText.h"
+#include "server/automation/CommandLine.h"
+#include "server/automation/ComObjects.h"
+#include "server/dxf/File.h"
+#include "server/dxf/Text.h"
 
 namespace drawsrv {
 

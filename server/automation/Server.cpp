@@ -1,7 +1,7 @@
 #include "server/Server.h"
 
 #include "acad/AutoCAD_TLB.h"
-#include "server/ComObjects.h"
+#include "server/automation/ComObjects.h"
 
 void RegisterDrawingServer() {
     CoRegisterClass(AcadProgId, CLSID_AcadApplication,

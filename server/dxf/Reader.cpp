@@ -9,8 +9,9 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "server/DxfFile.h"
-#include "server/DxfSchema.h"
+#include "server/dxf/File.h"
+#include "server/dxf/Xdata.h"
+#include "server/entities/Kinds.h"
 #include "server/ServerError.h"
 
 namespace drawsrv {
@@ -28,31 +29,10 @@ constexpr std::size_t kMaxEntities = 2'000'000;
 constexpr std::uintmax_t kMaxFileSize = std::uintmax_t{1} << 30;
 // Block reference scales in x and y that agree to this fraction are one uniform scale.
 constexpr double kUniformScale = 1e-9;
-// A hatch's ANSI31 line in the file is the drawing's own when angle and offset agree this
-// closely: the file holds them to 17 significant digits, so only another spacing differs more.
-constexpr double kSamePatternTolerance = 1e-9;
 
-std::string Upper(std::string_view s) {
-    std::string u(s);
-    for (char& c : u)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return u;
-}
+using dxf::Upper;
 
-// One entity of the file: its type, common properties, own tags and extended data.
-struct RawEntity {
-    std::string type;
-    std::string handle;
-    std::string layer = "0";
-    int color = 256;
-    int lineweight = kLineweightByLayer;
-    bool paperSpace = false;
-    std::vector<Tag> body;
-    std::vector<Tag> xdata;
-    std::vector<RawEntity> children;  // VERTEX entities of a POLYLINE
-};
-
-class Reader {
+class Reader final : public EntitySource {
 public:
     Reader(std::string_view text, std::string name) : text_(text), name_(std::move(name)) {}
     std::shared_ptr<Document> Run();
@@ -74,10 +54,19 @@ private:
         std::string layer = "0";
         int lineweight = kLineweightByLayer;
     };
-    // Adds the entity to the document, moved by `t` (block references), with what it takes from
-    // the reference.
+    // Adds the entity to the document through its kind, moved by `t` (block references), with
+    // what it takes from the reference.
     void Convert(const RawEntity& raw, const geo::Transform* t, const Inherited& block, int depth);
-    void AddEntity(EntityData data, const RawEntity& raw, const geo::Transform* t, const Inherited& block);
+    // A block reference: the entities of its block, placed by it.
+    void DrawInsert(const RawEntity& raw, const geo::Transform* t, const Inherited& block, int depth);
+
+    // EntitySource
+    const dxf::ReadContext& Context() const override { return ctx_; }
+    const Document& Doc() const override { return *doc_; }
+    Entity& Add(EntityData data, const RawEntity& raw) override;
+    bool InBlock() const override { return transform_ != nullptr; }
+    void AddRegionLoop(long group, geo::Loop loop, const RawEntity& raw) override;
+    const std::string* BlockRecordName(unsigned long handle) const override;
 
     std::string_view text_;
     std::string name_;
@@ -90,6 +79,9 @@ private:
     std::map<long, std::shared_ptr<Entity>> regions_;
     std::vector<std::string> expanding_;  // the blocks being drawn, outermost first
     std::size_t added_ = 0;
+    // The block reference being drawn: its transform and what its entities take from it.
+    const geo::Transform* transform_ = nullptr;
+    const Inherited* inherited_ = nullptr;
 };
 
 std::size_t Reader::EntityEnd(std::size_t i) const {
@@ -235,232 +227,99 @@ void Reader::SkipSection(std::size_t& i) {
     while (i < tags_.size() && !(tags_[i].code == 0 && Upper(dxf::Trimmed(tags_[i].value)) == "ENDSEC")) ++i;
 }
 
-void Reader::AddEntity(EntityData data, const RawEntity& raw, const geo::Transform* t, const Inherited& block) {
+Entity& Reader::Add(EntityData data, const RawEntity& raw) {
     if (++added_ > kMaxEntities) Fail("в чертеже слишком много объектов (вложенные блоки)");
+    const geo::Transform* t = transform_;
     if (t) TransformEntity(data, *t);
     int color = raw.color, lineweight = raw.lineweight;
     std::string layer = raw.layer;
     if (t) {  // inside a block reference
-        if (color == 0) color = block.color;
-        if (layer == "0") layer = block.layer;
-        if (lineweight == kLineweightByBlock) lineweight = block.lineweight;
+        if (color == 0) color = inherited_->color;
+        if (layer == "0") layer = inherited_->layer;
+        if (lineweight == kLineweightByBlock) lineweight = inherited_->lineweight;
     }
     auto e = doc_->Add(std::move(data), color, std::move(layer));
     e->lineweight = lineweight;
     e->handle = raw.handle;
+    return *e;
+}
+
+void Reader::AddRegionLoop(long group, geo::Loop loop, const RawEntity& raw) {
+    auto it = regions_.find(group);
+    if (it == regions_.end()) {
+        RegionData region;
+        region.shape.loops.push_back(std::move(loop));
+        auto e = doc_->Add(std::move(region), raw.color, raw.layer);
+        e->lineweight = raw.lineweight;
+        e->handle = raw.handle;
+        regions_[group] = e;
+    } else {
+        std::get<RegionData>(it->second->data).shape.loops.push_back(std::move(loop));
+    }
+}
+
+const std::string* Reader::BlockRecordName(unsigned long handle) const {
+    auto it = recordNames_.find(handle);
+    return it == recordNames_.end() ? nullptr : &it->second;
 }
 
 void Reader::Convert(const RawEntity& raw, const geo::Transform* t, const Inherited& block, int depth) {
     if (raw.paperSpace) return;
     // The server's own drawing of a leader's arrowhead comes back from the leader itself.
-    for (std::size_t i = 0; i + 1 < raw.xdata.size(); ++i)
-        if (raw.xdata[i].code == 1001 && dxf::Trimmed(raw.xdata[i].value) == dxf::kAppName &&
-            raw.xdata[i + 1].code == 1000 && dxf::Trimmed(raw.xdata[i + 1].value) == "ARROW")
-            return;
-    const std::string& type = raw.type;
-    if (type == "LWPOLYLINE") {
-        dxf::LwPolylineRecord r;
-        dxf::kLwPolyline.Read(r, raw.body, raw.xdata, ctx_);
-        if (r.vertices.size() < 2 && !(r.vertices.size() == 1 && r.regionGroup > 0)) return;
-        if (r.regionGroup > 0 && !t) {
-            // A loop of a region: the loops with one number make one region.
-            geo::Loop loop{r.vertices};
-            auto it = regions_.find(r.regionGroup);
-            if (it == regions_.end()) {
-                RegionData region;
-                region.shape.loops.push_back(std::move(loop));
-                auto e = doc_->Add(std::move(region), raw.color, raw.layer);
-                e->lineweight = raw.lineweight;
-                e->handle = raw.handle;
-                regions_[r.regionGroup] = e;
-            } else {
-                std::get<RegionData>(it->second->data).shape.loops.push_back(std::move(loop));
-            }
-            return;
-        }
-        PolylineData p;
-        p.vertices = std::move(r.vertices);
-        // A closed polyline becomes an outline that repeats its first vertex.
-        if ((r.flags & 1) && (geo::Distance(p.vertices.front().p, p.vertices.back().p) > 0.0 ||
-                              p.vertices.back().bulge != 0.0)) {
-            geo::BulgeVertex first = p.vertices.front();
-            first.bulge = 0.0;
-            p.vertices.push_back(first);
-        }
-        p.vertices.back().bulge = 0.0;
-        AddEntity(std::move(p), raw, t, block);
-    } else if (type == "LINE") {
-        dxf::LineRecord r;
-        dxf::kLine.Read(r, raw.body, raw.xdata, ctx_);
-        AddEntity(PolylineData{{{r.a, 0.0}, {r.b, 0.0}}}, raw, t, block);
-    } else if (type == "POLYLINE") {
-        dxf::OldPolylineRecord r;
-        dxf::kOldPolyline.Read(r, raw.body, raw.xdata, ctx_);
-        if (r.flags & (16 | 64)) return;  // meshes
-        PolylineData p;
-        for (const RawEntity& v : raw.children) {
-            dxf::VertexRecord vr;
-            dxf::kVertex.Read(vr, v.body, v.xdata, ctx_);
-            if (vr.flags & 16) continue;  // spline frame
-            p.vertices.push_back({vr.p, vr.bulge});
-        }
-        if (p.vertices.size() < 2) return;
-        if ((r.flags & 1) && geo::Distance(p.vertices.front().p, p.vertices.back().p) > 0.0)
-            p.vertices.push_back({p.vertices.front().p, 0.0});
-        p.vertices.back().bulge = 0.0;
-        AddEntity(std::move(p), raw, t, block);
-    } else if (type == "ARC") {
-        ArcData a;
-        dxf::kArc.Read(a, raw.body, raw.xdata, ctx_);
-        if (!(a.radius > 0.0)) return;
-        a.startAngle = NormalizeAngle(a.startAngle);
-        a.endAngle = NormalizeAngle(a.endAngle);
-        AddEntity(a, raw, t, block);
-    } else if (type == "CIRCLE") {
-        CircleData c;
-        dxf::kCircle.Read(c, raw.body, raw.xdata, ctx_);
-        if (!(c.radius > 0.0)) return;
-        AddEntity(c, raw, t, block);
-    } else if (type == "MTEXT") {
-        MTextData m;
-        dxf::kMText.Read(m, raw.body, raw.xdata, ctx_);
-        if (m.attachment < 1 || m.attachment > 9) m.attachment = 1;
-        if (!(m.height > 0.0)) m.height = 2.5;
-        if (!(m.lineSpacing > 0.0)) m.lineSpacing = 1.0;
-        if (m.width < 0.0) m.width = 0.0;
-        m.rotation = NormalizeAngle(m.rotation);
-        AddEntity(std::move(m), raw, t, block);
-    } else if (type == "TEXT") {
-        TextData x;
-        dxf::kText.Read(x, raw.body, raw.xdata, ctx_);
-        if (!(x.height > 0.0)) x.height = 2.5;
-        x.rotation = NormalizeAngle(x.rotation);
-        AddEntity(std::move(x), raw, t, block);
-    } else if (type == "LEADER") {
-        dxf::LeaderRecord r;
-        dxf::kLeader.Read(r, raw.body, raw.xdata, ctx_);
-        if (r.leader.points.size() < 2) return;
-        if (r.arrowBlock && !r.drawnArrow) {
-            auto it = recordNames_.find(r.arrowBlock);
-            if (it != recordNames_.end()) r.leader.arrowhead = ArrowheadOfBlock(it->second);
-        }
-        AddEntity(std::move(r.leader), raw, t, block);
-    } else if (type == "DIMENSION") {
-        long kind = 0;
-        for (const Tag& tag : raw.body)
-            if (tag.code == 70) kind = dxf::IntValue(tag) & 7;
-        const dxf::Codec<dxf::DimensionRecord>* codec =
-            kind == dxf::kDimTypeRadial ? &dxf::kDimRadial
-                                        : (kind == dxf::kDimTypeDiametric ? &dxf::kDimDiametric : &dxf::kDimRotated);
-        if (kind != 0 && kind != 1 && kind != dxf::kDimTypeRadial && kind != dxf::kDimTypeDiametric) return;
-        dxf::DimensionRecord r;
-        codec->Read(r, raw.body, raw.xdata, ctx_);
-        DimensionData d;
-        d.style = r.dimStyle;
-        d.textOverride = r.text;
-        d.textMoved = (r.flags & 128) != 0;
-        d.textPosition = r.textMiddle;
-        if (kind == 0 || kind == 1) {
-            d.kind = DimKind::Rotated;
-            d.dimLine = r.definition;
-            d.ext1 = r.p13;
-            d.ext2 = r.p14;
-            d.rotation = kind == 1 ? std::atan2(r.p14.y - r.p13.y, r.p14.x - r.p13.x) : r.rotation;
-            d.rotation = NormalizeAngle(d.rotation);
-        } else if (kind == dxf::kDimTypeRadial) {
-            d.kind = DimKind::Radial;
-            d.center = r.definition;
-            d.chord = r.p15;
-            d.leaderLength = r.leaderLength;
-        } else {
-            d.kind = DimKind::Diametric;
-            d.farChord = r.definition;
-            d.chord = r.p15;
-            d.leaderLength = r.leaderLength;
-        }
-        if (r.hasGiven) {
-            d.textPosition = r.givenText;
-            if (d.kind == DimKind::Rotated) d.dimLine = r.givenDimLine;
-        }
-        if (!d.textMoved) d.textPosition = d.DefaultTextPosition();
-        AddEntity(std::move(d), raw, t, block);
-        doc_->Entities().back()->block = r.block;
-    } else if (type == "HATCH") {
-        dxf::HatchRecord r;
-        dxf::kHatch.Read(r, raw.body, raw.xdata, ctx_);
-        HatchData h;
-        h.pattern = r.pattern;
-        h.patternType = r.patternType;
-        h.associative = false;
-        h.angle = NormalizeAngle(r.angle);
-        h.scale = r.scale > 0.0 ? r.scale : 1.0;
-        h.loops = std::move(r.loops);
-        h.solid = r.solid != 0;
-        if (!h.solid) {
-            // ANSI31 as this drawing defines it stands as a pattern name and scale; any other
-            // pattern, or ANSI31 at another spacing, keeps the lines the file gives.
-            bool ours = Upper(h.pattern) == "ANSI31" && r.patternLines.size() == 1;
-            if (ours) {
-                h.origin = r.patternLines[0].base;
-                const PatternLine expected = HatchPattern(h, doc_->Measurement())[0];
-                const PatternLine& got = r.patternLines[0];
-                const double turn = NormalizeAngle(expected.angle - got.angle + kSamePatternTolerance);
-                ours = turn < 2 * kSamePatternTolerance &&
-                       geo::Distance(expected.offset, got.offset) < kSamePatternTolerance && got.dashes.empty();
-            }
-            if (!ours) {
-                h.origin = {};
-                h.customPattern = std::move(r.patternLines);
-            }
-        }
-        if (!h.loops.empty()) {
-            try {
-                doc_->EvaluateHatch(h);
-            } catch (const std::exception&) {
-                h.evaluated = false;  // a boundary the pattern cannot be computed in; kept as read
-            }
-        }
-        AddEntity(std::move(h), raw, t, block);
-    } else if (type == "INSERT") {
-        if (depth >= kMaxBlockDepth) return;
-        dxf::InsertRecord r;
-        dxf::kInsert.Read(r, raw.body, raw.xdata, ctx_);
-        const std::string name = Upper(r.block);
-        auto it = blocks_.find(name);
-        if (it == blocks_.end()) return;
-        for (const std::string& outer : expanding_)
-            if (outer == name) return;  // a block that contains itself
-        // Block references are drawn as their entities, placed by the reference. A scale that
-        // differs between x and y cannot keep arcs and texts; such references are skipped.
-        if (std::fabs(std::fabs(r.xScale) - std::fabs(r.yScale)) > kUniformScale * std::fabs(r.xScale) || r.xScale == 0.0)
-            return;
-        const double s = std::fabs(r.xScale);
-        const double mirror = (r.xScale < 0) != (r.yScale < 0) ? -1.0 : 1.0;
-        const double c = std::cos(r.rotation), sn = std::sin(r.rotation);
-        const geo::Vec2 base = it->second.first;
-        // p' = insertion + R · S · (p − base), S = diag(sx, sy)
-        const double sx = r.xScale < 0 ? -s : s;
-        const double sy = sx * mirror;
-        geo::Transform local;
-        local.a = c * sx;
-        local.b = -sn * sy;
-        local.d = sn * sx;
-        local.e = c * sy;
-        local.c = r.insertion.x - (local.a * base.x + local.b * base.y);
-        local.f = r.insertion.y - (local.d * base.x + local.e * base.y);
-        // The outer reference's transform after this one.
-        const geo::Transform total = t ? geo::Compose(*t, local) : local;
-        Inherited inner{raw.color, raw.layer, raw.lineweight};
-        if (t) {
-            if (inner.color == 0) inner.color = block.color;
-            if (inner.layer == "0") inner.layer = block.layer;
-            if (inner.lineweight == kLineweightByBlock) inner.lineweight = block.lineweight;
-        }
-        expanding_.push_back(name);
-        for (const RawEntity& child : it->second.second) Convert(child, &total, inner, depth + 1);
-        expanding_.pop_back();
+    if (dxf::HasOwnRecord(raw.xdata, "ARROW")) return;
+    if (raw.type == "INSERT") {
+        DrawInsert(raw, t, block, depth);
+        return;
     }
-    // Every other entity is skipped.
+    const FileReadFn read = ReaderOf(raw.type);
+    if (!read) return;  // every other entity is skipped
+    const geo::Transform* outerTransform = transform_;
+    const Inherited* outerInherited = inherited_;
+    transform_ = t;
+    inherited_ = &block;
+    read(*this, raw);
+    transform_ = outerTransform;
+    inherited_ = outerInherited;
+}
+
+void Reader::DrawInsert(const RawEntity& raw, const geo::Transform* t, const Inherited& block, int depth) {
+    if (depth >= kMaxBlockDepth) return;
+    dxf::InsertRecord r;
+    dxf::kInsert.Read(r, raw.body, raw.xdata, ctx_);
+    const std::string name = Upper(r.block);
+    auto it = blocks_.find(name);
+    if (it == blocks_.end()) return;
+    for (const std::string& outer : expanding_)
+        if (outer == name) return;  // a block that contains itself
+    // Block references are drawn as their entities, placed by the reference. A scale that
+    // differs between x and y cannot keep arcs and texts; such references are skipped.
+    if (std::fabs(std::fabs(r.xScale) - std::fabs(r.yScale)) > kUniformScale * std::fabs(r.xScale) || r.xScale == 0.0)
+        return;
+    const double s = std::fabs(r.xScale);
+    const double mirror = (r.xScale < 0) != (r.yScale < 0) ? -1.0 : 1.0;
+    const double c = std::cos(r.rotation), sn = std::sin(r.rotation);
+    const geo::Vec2 base = it->second.first;
+    // p' = insertion + R · S · (p − base), S = diag(sx, sy)
+    const double sx = r.xScale < 0 ? -s : s;
+    const double sy = sx * mirror;
+    geo::Transform local;
+    local.a = c * sx;
+    local.b = -sn * sy;
+    local.d = sn * sx;
+    local.e = c * sy;
+    local.c = r.insertion.x - (local.a * base.x + local.b * base.y);
+    local.f = r.insertion.y - (local.d * base.x + local.e * base.y);
+    // The outer reference's transform after this one.
+    const geo::Transform total = t ? geo::Compose(*t, local) : local;
+    Inherited inner{raw.color, raw.layer, raw.lineweight};
+    if (t) {
+        if (inner.color == 0) inner.color = block.color;
+        if (inner.layer == "0") inner.layer = block.layer;
+        if (inner.lineweight == kLineweightByBlock) inner.lineweight = block.lineweight;
+    }
+    expanding_.push_back(name);
+    for (const RawEntity& child : it->second.second) Convert(child, &total, inner, depth + 1);
+    expanding_.pop_back();
 }
 
 std::shared_ptr<Document> Reader::Run() {

@@ -1,4 +1,4 @@
-#include "server/CommandLine.h"
+#include "server/automation/CommandLine.h"
 
 #include <cmath>
 #include <cstdio>

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "acad/AutoCAD_TLB.h"
-#include "server/AppState.h"
-#include "server/Model.h"
+#include "server/automation/AppState.h"
+#include "server/entities/Model.h"
 
 namespace drawsrv {
 

@@ -1,4 +1,4 @@
-#include "server/DxfText.h"
+#include "server/dxf/Text.h"
 
 #include <array>
 #include <cstdint>

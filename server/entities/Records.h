@@ -1,63 +1,15 @@
-// The DXF entities the server reads and writes, each declared once: a table of its group codes
-// (code, kind of value, the member it fills) walked by both the reader and the writer, plus the
-// structured parts (vertex lists, boundary paths, long texts, style overrides) as a pair of
-// functions that sit side by side. The writer adds the common entity header (handle, owner,
-// layer, colour); the reader removes it before the table sees the tags.
+// The file records of the entity kinds: the DXF entities the server reads and writes, each
+// with its table of group codes (declared in the file of its kind, under entities/). Where a
+// file entity is not one-to-one a kind of the model, it has a record of its own here.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "server/DxfTags.h"
-#include "server/Model.h"
+#include "server/dxf/Codec.h"
+#include "server/entities/Model.h"
 
 namespace drawsrv::dxf {
-
-enum class FieldType {
-    Marker,     // a subclass marker (100); written, skipped when read
-    Real,       // a double
-    Angle,      // radians inside, degrees in the file
-    Int,        // an integer
-    Text,       // a text value
-    Point,      // x under the code, y under code + 10, z under code + 20
-    ConstInt,   // an integer the server always writes the same; ignored when read
-    ConstReal,  // a real the server always writes the same; ignored when read
-    ConstText,  // a text the server always writes the same; ignored when read
-};
-
-template <class T>
-struct Field {
-    FieldType type = FieldType::Marker;
-    int code = 0;
-    double T::*real = nullptr;
-    int T::*integer = nullptr;
-    std::string T::*text = nullptr;
-    geo::Vec2 T::*point = nullptr;
-    const char* constantText = nullptr;  // marker name or constant text
-    double constant = 0.0;
-};
-
-struct ReadContext {
-    CodePage codePage = CodePage::Cp1251;
-};
-
-template <class T>
-struct Codec {
-    const char* name = "";
-    std::vector<Field<T>> fields;
-    // The structured part after the fields (may be null).
-    void (*writeMore)(TagWriter&, const T&) = nullptr;
-    // A tag that no field takes; it may consume the tags after it (advancing `i` to the last one
-    // it used). Unknown codes are left alone.
-    void (*readMore)(T&, const std::vector<Tag>& tags, std::size_t& i, const ReadContext&) = nullptr;
-    // Extended data (1001 and after) of the entity.
-    void (*writeXdata)(TagWriter&, const T&) = nullptr;
-    void (*readXdata)(T&, const std::vector<Tag>& xdata, const ReadContext&) = nullptr;
-
-    void Write(TagWriter& w, const T& value) const;
-    // `body`: the entity's tags after its common header; `xdata` its extended data.
-    void Read(T& value, const std::vector<Tag>& body, const std::vector<Tag>& xdata, const ReadContext& ctx) const;
-};
 
 // --- Records of the file entities that are not one-to-one the model's data ---------------------
 struct LwPolylineRecord {
@@ -162,8 +114,5 @@ extern const Codec<BlockRecord> kBlock;
 
 // The kind of a DIMENSION from its flags (70).
 enum : int { kDimTypeRotated = 0, kDimTypeDiametric = 3, kDimTypeRadial = 4 };
-
-// The server's own application name in extended data.
-inline constexpr const char* kAppName = "VELTOR";
 
 }  // namespace drawsrv::dxf

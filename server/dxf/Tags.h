@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "server/DxfText.h"
+#include "server/dxf/Text.h"
 #include "server/geometry/Geometry.h"
 
 namespace drawsrv::dxf {
@@ -46,6 +46,8 @@ long IntValue(const Tag& tag);
 unsigned long HandleValue(const Tag& tag);  // 0 when empty
 // The value with surrounding blanks removed (for names and markers).
 std::string_view Trimmed(std::string_view v);
+// A name in upper case (ASCII letters only), as names are compared in files.
+std::string Upper(std::string_view name);
 // A text value decoded from the file's code page, control-character escapes resolved.
 std::string TextValue(const Tag& tag, CodePage codePage);
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "acad/AutoCAD_TLB.h"
-#include "server/Model.h"
+#include "server/entities/Model.h"
 #include "server/ServerError.h"
 
 namespace drawsrv {
