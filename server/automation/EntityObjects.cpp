@@ -5,6 +5,7 @@
 
 #include "server/automation/ComObjects.h"
 #include "server/dxf/Text.h"
+#include "server/entities/Kinds.h"
 
 namespace drawsrv {
 

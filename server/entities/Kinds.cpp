@@ -57,4 +57,13 @@ double MapTextAngle(double rot, const geo::Transform& t) {
     return std::cos(d - rot) >= std::cos(flipped - rot) ? d : flipped;
 }
 
+void TransformEntity(EntityData& data, const geo::Transform& t) {
+    const KindDef& kind = KindOf(static_cast<EntityKind>(data.index()));
+    kind.transform(data, t);
+    // A uniform scale (block references read from files) also scales the sizes.
+    const double k = std::sqrt(std::fabs(t.a * t.e - t.b * t.d));
+    if (std::fabs(k - 1.0) <= 1e-15) return;
+    if (kind.scale) kind.scale(data, k);
+}
+
 }  // namespace drawsrv

@@ -126,4 +126,8 @@ const KindDef& DimensionKind();
 const KindDef& HatchKind();
 const KindDef& RegionKind();
 
+// The entity moved by a transform: a rotation or a mirror (arcs keep their sense as drawn, texts
+// stay readable), with a uniform scale also for block references read from files.
+void TransformEntity(EntityData& data, const geo::Transform& t);
+
 }  // namespace drawsrv

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "server/ServerError.h"
-#include "server/entities/Kinds.h"
 
 namespace drawsrv {
 
@@ -76,15 +75,6 @@ void Document::Remove(Entity& entity) {
         std::erase_if(entities_, [](const std::shared_ptr<Entity>& e) { return e->deleted; });
         deletedCount_ = 0;
     }
-}
-
-void TransformEntity(EntityData& data, const geo::Transform& t) {
-    const KindDef& kind = KindOf(static_cast<EntityKind>(data.index()));
-    kind.transform(data, t);
-    // A uniform scale (block references read from files) also scales the sizes.
-    const double k = std::sqrt(std::fabs(t.a * t.e - t.b * t.d));
-    if (std::fabs(k - 1.0) <= 1e-15) return;
-    if (kind.scale) kind.scale(data, k);
 }
 
 }  // namespace drawsrv

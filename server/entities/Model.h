@@ -190,10 +190,6 @@ private:
 // Ids unique in the process: documents and entities in creation order.
 unsigned long NextObjectId();
 
-// The entity moved by a transform: a rotation or a mirror (arcs keep their sense as drawn, texts
-// stay readable), with a uniform scale also for block references read from files.
-void TransformEntity(EntityData& data, const geo::Transform& t);
-
 using geo::NormalizeAngle;
 
 }  // namespace drawsrv
