@@ -108,7 +108,9 @@ void TfrmMain::CreateComponents() {
     vleMainParameters->setWordWrap(false);
     vleMainParameters->setTextElideMode(Qt::ElideNone);
     vleMainParameters->setCurrentCell(0, 1);
-    vleMainParameters->OnSelectCell = [this](QObject* s, int c, int r, bool& can) { vleMainParametersSelectCell(s, c, r, can); };
+    vleMainParameters->OnSelectCell = [this](QObject* s, int c, int r, bool& can) {
+        vleMainParametersSelectCell(s, c, r, can);
+    };
     vleMainParameters->OnValidate = [this](QObject* s, int c, int r, const std::string& k, const std::string& v) {
         vleMainParametersValidate(s, c, r, k, v);
     };
@@ -259,7 +261,8 @@ std::string TfrmMain::ValueRefusal(int ARow, const std::string& KeyName, const s
     const ParameterRow& row = kParameterRows[ARow - 1];
     const double low = row.minRow != 0 ? StrToFloat(vleMainParameters->Cell(1, row.minRow)) : row.min;
     const double high = row.maxRow != 0 ? StrToFloat(vleMainParameters->Cell(1, row.maxRow)) : row.max;
-    if (value < low || value > high) return "Значение выходит за пределы допустимого диапазона!\n" + KeyName + " : " + KeyValue;
+    if (value < low || value > high)
+        return "Значение выходит за пределы допустимого диапазона!\n" + KeyName + " : " + KeyValue;
     return std::string();
 }
 
@@ -393,7 +396,8 @@ void TfrmMain::BuildJobList() {
         *kParameterRows[row - 1].global = StrToFloat(vleMainParameters->Cell(1, row));
     // An option is 1.0 at the first text of its pick list, 0.0 at any other.
     for (int row = kNumberRows + 1; row <= kRows; ++row)
-        *kParameterRows[row - 1].global = vleMainParameters->Cell(1, row) == kParameterRows[row - 1].options[0] ? 1.0 : 0.0;
+        *kParameterRows[row - 1].global =
+            vleMainParameters->Cell(1, row) == kParameterRows[row - 1].options[0] ? 1.0 : 0.0;
     for (TDrawProc proc : JobTable()) {
         auto* job = new _tag_DRAWINGPARAMS;
         job->drawProc = proc;

@@ -27,13 +27,15 @@ void DrawClampBaseCut(IAcadModelSpacePtr* ms, const AssemblyLayout& a, double YF
     const double D10R5 = GetSheetValue("D10R5"), D10R9 = GetSheetValue("D10R9");
     const double XA = a.XA, WA = a.WA, YA = a.YA;
     const double holeL = XA - D10R5 / 2, holeR = XA + D10R5 / 2;
-    DrawHatchedOutline(ms, Closed({{XA - WA / 2, YA}, {holeL - D10R9 / 2, YA}, {holeL - D10R9 / 2, YF}, {XA - WA / 2, YF}}),
+    DrawHatchedOutline(ms,
+                       Closed({{XA - WA / 2, YA}, {holeL - D10R9 / 2, YA}, {holeL - D10R9 / 2, YF}, {XA - WA / 2, YF}}),
                        kHalfPi, kHatchScale);
     DrawHatchedOutline(ms,
                        Closed({{holeL + D10R9 / 2, YA}, {holeR - D10R9 / 2, YA}, {holeR - D10R9 / 2, YF},
                                {holeL + D10R9 / 2, YF}}),
                        kHalfPi, kHatchScale);
-    DrawHatchedOutline(ms, Closed({{holeR + D10R9 / 2, YA}, {XA + WA / 2, YA}, {XA + WA / 2, YF}, {holeR + D10R9 / 2, YF}}),
+    DrawHatchedOutline(ms,
+                       Closed({{holeR + D10R9 / 2, YA}, {XA + WA / 2, YA}, {XA + WA / 2, YF}, {holeR + D10R9 / 2, YF}}),
                        kHalfPi, kHatchScale);
 }
 
@@ -125,7 +127,9 @@ void DrawLegSection(IAcadModelSpacePtr* ms, const AssemblyLayout& a) {
     const double D8R1 = GetSheetValue("D8R1"), D8R4 = GetSheetValue("D8R4"), D8R5 = GetSheetValue("D8R5"),
                  D8R6 = GetSheetValue("D8R6");
     const double XB = a.XB, YB = a.YB;
-    DrawHatchedOutline(ms, Closed({{XB - D6R4, YB}, {XB - D6R5 / 2, YB}, {XB - D6R5 / 2, YB - D8R4}, {XB - D6R4, YB - D8R4}}),
+    DrawHatchedOutline(ms,
+                       Closed(
+                           {{XB - D6R4, YB}, {XB - D6R5 / 2, YB}, {XB - D6R5 / 2, YB - D8R4}, {XB - D6R4, YB - D8R4}}),
                        0.0, kHatchScale);
     DrawHatchedOutline(ms,
                        Closed({{XB + D6R5 / 2, YB}, {XB + D6R1 - D6R4, YB}, {XB + D6R1 - D6R4, YB - D8R4},

@@ -161,9 +161,15 @@ void DrawAssemblyTopView(AssemblySheet& sheet) {
     DrawCircle(ms, XC, YT + D10R5 / 2, D10R9 / 2);
     // Handwheel on the central guide rod, seen from above, and the line between hub and rim.
     DrawPolyline(ms,
-                 {{XR, YT + D1R4 / 2}, {XR + D1R5, YT + D1R4 / 2}, {XR + D1R5, YT + D1R1 / 2}, {XR + D1R2, YT + D1R1 / 2},
-                  {XR + D1R2, YT - D1R1 / 2}, {XR + D1R5, YT - D1R1 / 2}, {XR + D1R5, YT - D1R4 / 2},
-                  {XR, YT - D1R4 / 2}, {XR, YT + D1R4 / 2}},
+                 {{XR, YT + D1R4 / 2},
+                  {XR + D1R5, YT + D1R4 / 2},
+                  {XR + D1R5, YT + D1R1 / 2},
+                  {XR + D1R2, YT + D1R1 / 2},
+                  {XR + D1R2, YT - D1R1 / 2},
+                  {XR + D1R5, YT - D1R1 / 2},
+                  {XR + D1R5, YT - D1R4 / 2},
+                  {XR, YT - D1R4 / 2},
+                  {XR, YT + D1R4 / 2}},
                  true);
     DrawLine(ms, {XR + D1R5, YT + D1R4 / 2}, {XR + D1R5, YT - D1R4 / 2});
 

@@ -54,7 +54,8 @@ IAcadRegionPtr RegionOf(IAcadModelSpacePtr* modelSpace, const std::vector<IDispa
     }
     if (SafeArray* made = regions.Array(); made && made->Count() > 0) {
         IDispatchPtr first;
-        if (SUCCEEDED(made->GetDispatch(made->LowBound(), std::addressof(first))) && first) first.QueryInterface(region);
+        if (SUCCEEDED(made->GetDispatch(made->LowBound(), std::addressof(first))) && first)
+            first.QueryInterface(region);
     }
     return region;
 }

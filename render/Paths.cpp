@@ -102,7 +102,8 @@ Bounds EntityBounds(const inspect::EntityInfo& e) {
                 const double w = kTextPitch * h * static_cast<double>(ShownLength(e.dimension.shownText));
                 const double c = std::cos(e.dimension.textRotation), s = std::sin(e.dimension.textRotation);
                 const Point m = e.dimension.textMiddle;
-                for (const Point& d : {Point{-w / 2, -h / 2}, Point{w / 2, -h / 2}, Point{-w / 2, h / 2}, Point{w / 2, h / 2}})
+                for (const Point& d :
+                     {Point{-w / 2, -h / 2}, Point{w / 2, -h / 2}, Point{-w / 2, h / 2}, Point{w / 2, h / 2}})
                     b.Add(Point{m.x + d.x * c - d.y * s, m.y + d.x * s + d.y * c});
             }
             break;

@@ -248,7 +248,8 @@ void DrawEntity(QPainter& painter, const ViewTransform& view, const EntityInfo& 
     switch (e.kind) {
         case Kind::Polyline: painter.drawPolyline(Polygon(view, FlattenPath(e.polyline.vertices, false))); break;
         case Kind::Arc:
-            painter.drawPolyline(Polygon(view, ArcPoints(e.arc.center, e.arc.radius, e.arc.startAngle, e.arc.endAngle)));
+            painter.drawPolyline(
+                Polygon(view, ArcPoints(e.arc.center, e.arc.radius, e.arc.startAngle, e.arc.endAngle)));
             break;
         case Kind::Circle: {
             const double r = e.circle.radius * view.Scale();

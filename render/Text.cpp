@@ -67,7 +67,10 @@ std::vector<QString> ShownTextLines(const std::string& drawingText) {
             ++i;
         } else if (c == '%' && i + 2 < n && t[i + 1] == '%') {
             const char code = static_cast<char>(std::tolower(static_cast<unsigned char>(t[i + 2])));
-            const char* sign = code == 'c' ? "\xE2\x8C\x80" : code == 'd' ? "\xC2\xB0" : code == 'p' ? "\xC2\xB1" : nullptr;
+            const char* sign = code == 'c'   ? "\xE2\x8C\x80"
+                               : code == 'd' ? "\xC2\xB0"
+                               : code == 'p' ? "\xC2\xB1"
+                                             : nullptr;
             if (sign != nullptr) {
                 run += sign;
                 i += 3;

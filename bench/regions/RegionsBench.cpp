@@ -23,10 +23,18 @@ constexpr double kPi = std::numbers::pi;
 Shape Chamfered(double x0, double x1, double yc, double half, double chamfer, bool left) {
     const double xe = left ? x0 : x1, xi = left ? x0 + chamfer : x1 - chamfer;
     if (left)
-        return ShapeFromLoop({{{{xe, yc - half + chamfer}, 0}, {{xi, yc - half}, 0}, {{x1, yc - half}, 0}, {{x1, yc + half}, 0},
-                               {{xi, yc + half}, 0}, {{xe, yc + half - chamfer}, 0}}});
-    return ShapeFromLoop({{{{x0, yc - half}, 0}, {{xi, yc - half}, 0}, {{xe, yc - half + chamfer}, 0}, {{xe, yc + half - chamfer}, 0},
-                           {{xi, yc + half}, 0}, {{x0, yc + half}, 0}}});
+        return ShapeFromLoop({{{{xe, yc - half + chamfer}, 0},
+                               {{xi, yc - half}, 0},
+                               {{x1, yc - half}, 0},
+                               {{x1, yc + half}, 0},
+                               {{xi, yc + half}, 0},
+                               {{xe, yc + half - chamfer}, 0}}});
+    return ShapeFromLoop({{{{x0, yc - half}, 0},
+                           {{xi, yc - half}, 0},
+                           {{xe, yc - half + chamfer}, 0},
+                           {{xe, yc + half - chamfer}, 0},
+                           {{xi, yc + half}, 0},
+                           {{x0, yc + half}, 0}}});
 }
 // A triangle of corner centres (counter-clockwise) rounded by r: straight sides tangent to the arcs.
 Shape RoundedTriangle(const Vec2 (&c)[3], double r) {
@@ -57,7 +65,8 @@ std::vector<Shape> AssemblyRegions() {
     const Shape left = Rect(X0 + 2, YT - 10, X0 + 30, YT + 10), right = Rect(XR - 30, YT - 10, XR - 2, YT + 10);
     const Shape middle = Rect(X0 + 30, YT - 8, XR - 30, YT + 8);
     const Shape threadLeft = Rect(X0 + 4, YT - 9, X0 + 26, YT + 9), threadRight = Rect(XR - 26, YT - 9, XR - 4, YT + 9);
-    const Shape chamferLeft = Chamfered(X0, X0 + 2, YT, 10, 1.5, true), chamferRight = Chamfered(XR - 2, XR, YT, 10, 1.5, false);
+    const Shape chamferLeft = Chamfered(X0, X0 + 2, YT, 10, 1.5, true),
+                chamferRight = Chamfered(XR - 2, XR, YT, 10, 1.5, false);
     const Shape base = Rect(XC - 30, YT - 48, XC + 30, YT + 48);  // clamp fixing base
     // Left leg base with a rounded end, its two holes; the right one is its mirror image.
     const Shape legBase = ShapeFromLoop({{{{117, 146}, 0}, {{143, 146}, 0}, {{143, 273}, 1.0}, {{117, 273}, 0}}});

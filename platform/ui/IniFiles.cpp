@@ -133,7 +133,8 @@ void TIniFile::WriteString(const std::string& section, const std::string& ident,
     WriteStrings(section, {{ident, value}});
 }
 
-void TIniFile::WriteStrings(const std::string& section, const std::vector<std::pair<std::string, std::string>>& values) {
+void TIniFile::WriteStrings(const std::string& section,
+                            const std::vector<std::pair<std::string, std::string>>& values) {
     const std::string cannotWrite = "Unable to write to " + fileName_;
     // Text in code page 1251; a character it cannot hold stops the write before the file is touched.
     auto encoded = [&](const std::string& utf8) {

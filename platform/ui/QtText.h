@@ -5,5 +5,7 @@
 
 #include <string>
 
-inline QString Q(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+inline QString Q(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 inline std::string S(const QString& text) { return text.toStdString(); }

@@ -96,7 +96,8 @@ public:
             MTextData m;
             m.insertion = PointArg(insertionPoint, "Точка вставки текста");
             m.width = FiniteArg(width, "Ширина текста");
-            if (m.width < 0.0) FailArgument("Ширина текста не может быть отрицательной (передано " + FormatNumber(width) + ")");
+            if (m.width < 0.0)
+                FailArgument("Ширина текста не может быть отрицательной (передано " + FormatNumber(width) + ")");
             // A line break typed into the text is AutoCAD's paragraph break.
             std::wstring t;
             for (std::size_t i = 0; i < w.size(); ++i) {
@@ -154,7 +155,8 @@ public:
             d.kind = DimKind::Radial;
             d.center = PointArg(center, "Центр радиуса");
             d.chord = PointArg(chordPoint, "Точка на дуге");
-            if (geo::Distance(d.center, d.chord) == 0.0) FailArgument("Точка на дуге совпадает с центром: радиус равен нулю");
+            if (geo::Distance(d.center, d.chord) == 0.0)
+                FailArgument("Точка на дуге совпадает с центром: радиус равен нулю");
             d.leaderLength = FiniteArg(leaderLength, "Длина выноски");
             d.textPosition = d.DefaultTextPosition();
             *dim = Hand<IAcadDimRadial>(New(std::move(d)));
@@ -213,7 +215,8 @@ public:
             *hatch = nullptr;
             Live();
             if (!hatchObjectType.IsOmitted() && !hatchObjectType.IsEmpty() && hatchObjectType.AsInt() != acHatchObject)
-                FailArgument("Градиентная заливка не поддерживается: вид объекта штриховки должен быть 0 (acHatchObject)");
+                FailArgument(
+                    "Градиентная заливка не поддерживается: вид объекта штриховки должен быть 0 (acHatchObject)");
             if (patternType != acHatchPatternTypePreDefined)
                 FailArgument("Вид образца штриховки " + std::to_string(patternType) +
                              " не поддерживается: допустим только стандартный образец (1)");

@@ -307,7 +307,8 @@ public:
         return Call("put_TextGap " + JournalNumber(gap), [&] {
             DimensionData& d = this->template Data<DimensionData>();
             FiniteArg(gap, "Зазор текста размера");
-            if (gap < 0.0) FailArgument("Зазор текста размера не может быть отрицательным (передано " + FormatNumber(gap) + ")");
+            if (gap < 0.0)
+                FailArgument("Зазор текста размера не может быть отрицательным (передано " + FormatNumber(gap) + ")");
             d.style.textGap = gap;
         });
     }
@@ -315,7 +316,8 @@ public:
         return Call("put_VerticalTextPosition " + std::to_string(position), [&] {
             DimensionData& d = this->template Data<DimensionData>();
             if (position < acVertCentered || position > acUnder)
-                FailArgument("Вертикальное положение текста " + std::to_string(position) + " недопустимо: допустимы 0–4");
+                FailArgument("Вертикальное положение текста " + std::to_string(position) +
+                             " недопустимо: допустимы 0–4");
             d.style.verticalPosition = position;
         });
     }
@@ -328,7 +330,8 @@ public:
         return Call("put_HorizontalTextPosition " + std::to_string(position), [&] {
             DimensionData& d = Data<DimensionData>();
             if (position < acHorzCentered || position > acOverSecondExtension)
-                FailArgument("Горизонтальное положение текста " + std::to_string(position) + " недопустимо: допустимы 0–4");
+                FailArgument("Горизонтальное положение текста " + std::to_string(position) +
+                             " недопустимо: допустимы 0–4");
             d.style.horizontalPosition = position;
         });
     }
@@ -426,7 +429,8 @@ public:
             std::shared_ptr<Entity> o = node ? node->NodeEntity() : nullptr;
             if (!o || !std::holds_alternative<RegionData>(o->data))
                 FailArgument("Вторая область логической операции не является областью чертежа");
-            if (node->NodeDocument() != doc_) FailArgument("Вторая область логической операции принадлежит другому чертежу");
+            if (node->NodeDocument() != doc_)
+                FailArgument("Вторая область логической операции принадлежит другому чертежу");
             if (o->deleted) Fail("Вторая область логической операции удалена из чертежа");
             if (o == entity_) FailArgument("Логическая операция области с самой собой невозможна");
             const geo::BoolOp op = operation == acUnion          ? geo::BoolOp::Union

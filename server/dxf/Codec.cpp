@@ -9,7 +9,8 @@ namespace drawsrv::dxf {
 }
 
 const Tag& Expect(const std::vector<Tag>& tags, std::size_t& i, int code, const char* entity) {
-    if (i + 1 >= tags.size()) Broken(tags.back(), entity, "данные оборваны (ожидался код " + std::to_string(code) + ")");
+    if (i + 1 >= tags.size())
+        Broken(tags.back(), entity, "данные оборваны (ожидался код " + std::to_string(code) + ")");
     const Tag& t = tags[++i];
     if (t.code != code)
         Broken(t, entity, "ожидался код " + std::to_string(code) + ", а стоит " + std::to_string(t.code));

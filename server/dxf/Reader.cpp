@@ -102,7 +102,8 @@ RawEntity Reader::Split(std::size_t begin, std::size_t end) const {
     for (std::size_t k = begin + 1; k < end; ++k) {
         const Tag& t = tags_[k];
         if (t.code >= 1000) {  // extended data runs to the end
-            e.xdata.assign(tags_.begin() + static_cast<std::ptrdiff_t>(k), tags_.begin() + static_cast<std::ptrdiff_t>(end));
+            e.xdata.assign(tags_.begin() + static_cast<std::ptrdiff_t>(k),
+                           tags_.begin() + static_cast<std::ptrdiff_t>(end));
             break;
         }
         if (t.code == 102 && dxf::Trimmed(t.value).starts_with("{")) {  // an application group: not read

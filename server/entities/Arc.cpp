@@ -8,7 +8,9 @@ namespace drawsrv {
 Vec2 ArcData::StartPoint() const {
     return {center.x + radius * std::cos(startAngle), center.y + radius * std::sin(startAngle)};
 }
-Vec2 ArcData::EndPoint() const { return {center.x + radius * std::cos(endAngle), center.y + radius * std::sin(endAngle)}; }
+Vec2 ArcData::EndPoint() const {
+    return {center.x + radius * std::cos(endAngle), center.y + radius * std::sin(endAngle)};
+}
 
 namespace dxf {
 

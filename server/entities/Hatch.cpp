@@ -25,7 +25,8 @@ std::vector<PatternLine> HatchPattern(const HatchData& hatch, int measurement) {
 }
 
 void Document::EvaluateHatch(HatchData& hatch) const {
-    if (hatch.loops.empty()) Fail("Штриховка не имеет контура: сначала нужно добавить внешний контур (AppendOuterLoop)");
+    if (hatch.loops.empty())
+        Fail("Штриховка не имеет контура: сначала нужно добавить внешний контур (AppendOuterLoop)");
     std::vector<geo::Segment> lines;
     for (const PatternLine& family : HatchPattern(hatch, Measurement())) {
         // The spacing of a family is the part of its offset across its lines.
@@ -173,7 +174,8 @@ void ReadBoundaries(HatchRecord& r, const std::vector<Tag>& tags, std::size_t& i
         const std::size_t sources = Count(Expect(tags, i, 97, "HATCH"), tags.size() - i, "HATCH");
         for (std::size_t n = 0; n < sources; ++n) HandleValue(Expect(tags, i, 330, "HATCH"));
         // Drop a repeated first vertex: a loop joins its ends by itself.
-        if (loop.vertices.size() > 1 && geo::Distance(loop.vertices.front().p, loop.vertices.back().p) < kRepeatedVertex &&
+        if (loop.vertices.size() > 1 &&
+            geo::Distance(loop.vertices.front().p, loop.vertices.back().p) < kRepeatedVertex &&
             loop.vertices.back().bulge == 0.0)
             loop.vertices.pop_back();
         if (loop.vertices.size() >= 2 || (loop.vertices.size() == 1 && loop.vertices[0].bulge != 0.0))

@@ -79,7 +79,8 @@ std::vector<BulgeVertex> CurvePath(const Curve& curve) {
         return path;
     }
     case Curve::Kind::Arc: {
-        if (!(curve.radius > 0.0)) throw GeometryError("Дуга с нулевым радиусом с центром в точке " + FormatPoint(curve.center));
+        if (!(curve.radius > 0.0))
+            throw GeometryError("Дуга с нулевым радиусом с центром в точке " + FormatPoint(curve.center));
         // Counter-clockwise from start to end; equal angles make the full turn, as in AutoCAD.
         double sweep = AngleFrom(curve.endAngle, curve.startAngle) - curve.startAngle;
         if (sweep <= 0.0) sweep = kTwoPi;
@@ -144,9 +145,11 @@ std::vector<Loop> ChainIntoLoops(const std::vector<Curve>& curves, double tolera
                 std::string message = "Контур не замкнут: разрыв у точки " + FormatPoint(end);
                 if (best != open.size() && bestDistance < toStart) {
                     const Vec2 near = bestReversed ? open[best].back().p : open[best].front().p;
-                    message += ", ближайший свободный конец " + FormatPoint(near) + " в " + FormatNumber(bestDistance) + " мм";
+                    message +=
+                        ", ближайший свободный конец " + FormatPoint(near) + " в " + FormatNumber(bestDistance) + " мм";
                 } else if (chain.size() >= 2) {
-                    message += ", начало контура " + FormatPoint(chain.front().p) + " в " + FormatNumber(toStart) + " мм";
+                    message +=
+                        ", начало контура " + FormatPoint(chain.front().p) + " в " + FormatNumber(toStart) + " мм";
                 }
                 throw GeometryError(message);
             }

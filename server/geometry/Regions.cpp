@@ -110,13 +110,16 @@ cl::IntPoint ToGrid(Vec2 p) {
     constexpr double kLimit = 4e12;  // mm: beyond it the integer coordinates would overflow
     if (!(std::fabs(p.x) < kLimit && std::fabs(p.y) < kLimit))
         throw GeometryError("Недопустимые координаты контура области");
-    return {static_cast<cl::cInt>(std::llround(p.x * kClipperScale)), static_cast<cl::cInt>(std::llround(p.y * kClipperScale))};
+    return {static_cast<cl::cInt>(std::llround(p.x * kClipperScale)),
+            static_cast<cl::cInt>(std::llround(p.y * kClipperScale))};
 }
 Vec2 FromGrid(const cl::IntPoint& p) { return {p.X / kClipperScale, p.Y / kClipperScale}; }
 
 // A coarse arc: chords of at most a quarter turn, and at least two, so that the polygon of a loop
 // keeps its area even where the arc is closed by a single straight edge.
-int CoarsePieces(double sweep) { return std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / (0.5 * kPi) - 1e-9))); }
+int CoarsePieces(double sweep) {
+    return std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / (0.5 * kPi) - 1e-9)));
+}
 
 // The box of segment i alone.
 Box BoxOfSegment(const Loop& loop, std::size_t i) {
@@ -244,7 +247,8 @@ std::vector<std::vector<char>> CoarseArcs(const std::vector<const Piece*>& own, 
                     const Vec2 shared = atStartOfS ? v.p : q;
                     for (bool atStartOfE : {true, false}) {
                         if (Distance(atStartOfE ? ev.p : eq, shared) > kGridTolerance) continue;
-                        if (Dot(IntoDirection(loop, s.index, atStartOfS), IntoDirection(loop, e, atStartOfE)) > std::cos(100.0 * kPi / 180.0))
+                        if (Dot(IntoDirection(loop, s.index, atStartOfS), IntoDirection(loop, e, atStartOfE)) >
+                            std::cos(100.0 * kPi / 180.0))
                             clear = false;
                     }
                 }
@@ -253,7 +257,8 @@ std::vector<std::vector<char>> CoarseArcs(const std::vector<const Piece*>& own, 
             for (std::size_t k = 0; k + 1 < chord.size() && clear; ++k) {
                 const Vec2* shared = nullptr;
                 for (const Vec2* end : {&ev.p, &eq})
-                    if (Distance(*end, chord[k]) <= kGridTolerance || Distance(*end, chord[k + 1]) <= kGridTolerance) shared = end;
+                    if (Distance(*end, chord[k]) <= kGridTolerance || Distance(*end, chord[k + 1]) <= kGridTolerance)
+                        shared = end;
                 if (SegmentsMeet(chord[k], chord[k + 1], ev.p, eq, shared)) clear = false;
             }
         }
@@ -293,7 +298,8 @@ public:
             Put(path, v.p, previous, true);
             if (s.coarse)
                 for (int k = 1, m = CoarsePieces(s.sweep); k < m; ++k)
-                    Put(path, Polar(circles[s.circle].center, circles[s.circle].radius, s.start + k * s.sweep / m), self, false);
+                    Put(path, Polar(circles[s.circle].center, circles[s.circle].radius, s.start + k * s.sweep / m),
+                        self, false);
             else if (s.arc)
                 AddArcPoints(path, s, self);
         }
@@ -339,13 +345,15 @@ private:
     int bits_ = 4;
 
     std::size_t Hash(cl::cInt x, cl::cInt y) const {
-        const std::uint64_t h = static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull ^ (static_cast<std::uint64_t>(y) + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+        const std::uint64_t h = static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull ^
+                                (static_cast<std::uint64_t>(y) + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
         return static_cast<std::size_t>(h >> (64 - bits_));
     }
 
     int CircleOf(Vec2 c, double r) {
         for (std::size_t i = 0; i < circles.size(); ++i)
-            if (Distance(circles[i].center, c) <= kSameCircleTolerance && std::fabs(circles[i].radius - r) <= kSameCircleTolerance)
+            if (Distance(circles[i].center, c) <= kSameCircleTolerance &&
+                std::fabs(circles[i].radius - r) <= kSameCircleTolerance)
                 return static_cast<int>(i);
         Circle circle;
         circle.center = c, circle.radius = r;
@@ -370,7 +378,8 @@ private:
             Put(path, c.center + grid[m] * c.radius, self, false);
         };
         if (s.sweep > 0) {
-            for (long k = static_cast<long>(std::floor((a0 + slack) / c.step)) + 1; k * c.step < a1 - slack; ++k) add(k);
+            for (long k = static_cast<long>(std::floor((a0 + slack) / c.step)) + 1; k * c.step < a1 - slack; ++k)
+                add(k);
         } else {
             for (long k = static_cast<long>(std::ceil((a0 - slack) / c.step)) - 1; k * c.step > a1 + slack; --k) add(k);
         }
@@ -479,7 +488,8 @@ public:
                 for (std::size_t k = 1; k <= len; ++k) {
                     const Vec2 p = k == len ? end : pts[(i + k) % n];
                     // each edge turns by a small angle about the centre: tan is close enough to sum to the turns
-                    const double cr = Cross(prev - circle.center, p - circle.center), dt = Dot(prev - circle.center, p - circle.center);
+                    const double cr = Cross(prev - circle.center, p - circle.center),
+                                 dt = Dot(prev - circle.center, p - circle.center);
                     approx += dt > std::fabs(cr) ? cr / dt : std::atan2(cr, dt);
                     prev = p;
                 }
@@ -529,7 +539,8 @@ private:
             for (const GridPoint* b = v0; b != v1; ++b) {
                 const Source& sb = c_.sources[b->source];
                 if (sb.arc && sb.circle == sa.circle &&
-                    Distance(pts[iu], pts[iv]) <= kRunChords * std::max(sa.maxChord, sb.maxChord) + 2.0 * kGridTolerance)
+                    Distance(pts[iu], pts[iv]) <=
+                        kRunChords * std::max(sa.maxChord, sb.maxChord) + 2.0 * kGridTolerance)
                     return {Label::Kind::Arc, sa.circle};
             }
         }
@@ -545,15 +556,16 @@ private:
             for (std::size_t k = 0; k < c_.sources.size(); ++k) {
                 const Source& s = c_.sources[k];
                 if (s.arc == wantArc && OnSource(s, pts[iu], pts[iv]))
-                    return wantArc ? Label{Label::Kind::Arc, s.circle} : Label{Label::Kind::Straight, static_cast<int>(k)};
+                    return wantArc ? Label{Label::Kind::Arc, s.circle}
+                                   : Label{Label::Kind::Straight, static_cast<int>(k)};
             }
         }
         return {};
     }
 
     // Edges e1 = (.., vertex) and e2 = (vertex, ..) meet at `vertex` = the end of e1.
-    Vec2 Junction(const std::vector<Range>& at, const std::vector<Vec2>& pts, const std::vector<Label>& labels, std::size_t e1,
-                  std::size_t e2) const {
+    Vec2 Junction(const std::vector<Range>& at, const std::vector<Vec2>& pts, const std::vector<Label>& labels,
+                  std::size_t e1, std::size_t e2) const {
         const Vec2 w = pts[e2];
         const auto [g0, g1] = at[e2];
         for (const GridPoint* g = g0; g != g1; ++g)
@@ -599,7 +611,8 @@ private:
         const int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / kPi - 1e-9)));
         const double bulge = BulgeOfSweep(sweep / pieces);
         loop.vertices.push_back({start, bulge});
-        for (int k = 1; k < pieces; ++k) loop.vertices.push_back({Polar(c.center, c.radius, a0 + k * sweep / pieces), bulge});
+        for (int k = 1; k < pieces; ++k)
+            loop.vertices.push_back({Polar(c.center, c.radius, a0 + k * sweep / pieces), bulge});
     }
 
     // A loop all of whose edges lie on one circle: the whole circle when it winds once round the
@@ -703,8 +716,12 @@ std::vector<cl::Path> SplitWhereTouching(cl::Path path) {
     const std::size_t side = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(n))));
     const double cellW = (static_cast<double>(maxX - minX) + 1.0) / static_cast<double>(side);
     const double cellH = (static_cast<double>(maxY - minY) + 1.0) / static_cast<double>(side);
-    auto column = [&](cl::cInt x) { return std::min(side - 1, static_cast<std::size_t>(static_cast<double>(x - minX) / cellW)); };
-    auto row = [&](cl::cInt y) { return std::min(side - 1, static_cast<std::size_t>(static_cast<double>(y - minY) / cellH)); };
+    auto column = [&](cl::cInt x) {
+        return std::min(side - 1, static_cast<std::size_t>(static_cast<double>(x - minX) / cellW));
+    };
+    auto row = [&](cl::cInt y) {
+        return std::min(side - 1, static_cast<std::size_t>(static_cast<double>(y - minY) / cellH));
+    };
     std::vector<std::uint32_t> cellStart(side * side + 1, 0), inCell(n);
     std::vector<std::size_t> cellOf(n);
     for (std::size_t i = 0; i < n; ++i) ++cellStart[(cellOf[i] = row(path[i].Y) * side + column(path[i].X)) + 1];
@@ -727,17 +744,21 @@ std::vector<cl::Path> SplitWhereTouching(cl::Path path) {
         const std::size_t next = (e + 1) % n;
         const cl::IntPoint& a = path[e];
         const cl::IntPoint& b = path[next];
-        const cl::cInt x0 = std::min(a.X, b.X), x1 = std::max(a.X, b.X), y0 = std::min(a.Y, b.Y), y1 = std::max(a.Y, b.Y);
+        const cl::cInt x0 = std::min(a.X, b.X), x1 = std::max(a.X, b.X), y0 = std::min(a.Y, b.Y),
+                       y1 = std::max(a.Y, b.Y);
         for (std::size_t r = row(y0), r1 = row(y1); r <= r1; ++r) {
             // Where the edge runs within the row's band, one column more on either side.
             std::size_t c0 = column(x0), c1 = column(x1);
             if (a.Y != b.Y && r1 > row(y0)) {
-                const double band0 = std::max(static_cast<double>(y0), static_cast<double>(minY) + static_cast<double>(r) * cellH);
-                const double band1 = std::min(static_cast<double>(y1), static_cast<double>(minY) + static_cast<double>(r + 1) * cellH);
+                const double band0 =
+                    std::max(static_cast<double>(y0), static_cast<double>(minY) + static_cast<double>(r) * cellH);
+                const double band1 =
+                    std::min(static_cast<double>(y1), static_cast<double>(minY) + static_cast<double>(r + 1) * cellH);
                 const double slope = static_cast<double>(b.X - a.X) / static_cast<double>(b.Y - a.Y);
                 const double xa = static_cast<double>(a.X) + (band0 - static_cast<double>(a.Y)) * slope;
                 const double xb = static_cast<double>(a.X) + (band1 - static_cast<double>(a.Y)) * slope;
-                const double lo = std::max(static_cast<double>(x0), std::min(xa, xb)), hi = std::min(static_cast<double>(x1), std::max(xa, xb));
+                const double lo = std::max(static_cast<double>(x0), std::min(xa, xb)),
+                             hi = std::min(static_cast<double>(x1), std::max(xa, xb));
                 c0 = column(static_cast<cl::cInt>(std::floor(lo))), c1 = column(static_cast<cl::cInt>(std::ceil(hi)));
                 c0 = c0 > 0 ? c0 - 1 : 0, c1 = std::min(side - 1, c1 + 1);
             }
@@ -758,7 +779,9 @@ std::vector<cl::Path> SplitWhereTouching(cl::Path path) {
     if (!repeated && on.empty()) return SinglePath(std::move(path));
 
     // The path with those vertices put into the edges they lie on.
-    std::sort(on.begin(), on.end(), [](const OnEdge& a, const OnEdge& b) { return a.edge < b.edge || (a.edge == b.edge && a.along < b.along); });
+    std::sort(on.begin(), on.end(), [](const OnEdge& a, const OnEdge& b) {
+        return a.edge < b.edge || (a.edge == b.edge && a.along < b.along);
+    });
     cl::Path full;
     full.reserve(n + on.size());
     std::size_t k = 0;
@@ -852,7 +875,9 @@ void Clip(const std::vector<const Piece*>& a, const std::vector<const Piece*>& b
     cl::Clipper clipper;
     clipper.AddPaths(subject, cl::ptSubject, true);
     clipper.AddPaths(clip, cl::ptClip, true);
-    const cl::ClipType type = op == BoolOp::Union ? cl::ctUnion : op == BoolOp::Intersection ? cl::ctIntersection : cl::ctDifference;
+    const cl::ClipType type = op == BoolOp::Union          ? cl::ctUnion
+                              : op == BoolOp::Intersection ? cl::ctIntersection
+                                                           : cl::ctDifference;
     cl::PolyTree tree;
     if (!clipper.Execute(type, tree, cl::pftNonZero, cl::pftNonZero))
         throw GeometryError("Не удалось выполнить логическую операцию над областями");

@@ -189,7 +189,10 @@ TEST_F(Grid, EnteringTheGridSavesTheSelectedCell) {
     form_->bCreateDrawings->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form_->bCreateDrawings->hasFocus(); }));
     form_->vleMainParameters->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form_->vleMainParameters->hasFocus() || form_->vleMainParameters->isAncestorOf(QApplication::focusWidget()); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return form_->vleMainParameters->hasFocus() ||
+               form_->vleMainParameters->isAncestorOf(QApplication::focusWidget());
+    }));
     EXPECT_EQ(form_->SavedCellText(), "14");
     // Selecting an option row leaves the saved text alone.
     SelectCell(18);
@@ -271,7 +274,9 @@ TEST_F(Grid, OptionValuesArePickedFromTheOpenedList) {
         switch (c.opener) {
             case kAltDown: Press(Qt::Key_Down, Qt::AltModifier); break;
             case kF4: Press(Qt::Key_F4); break;
-            case kClickOnCell: QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center()); break;
+            case kClickOnCell:
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+                break;
             case kClickOnEditor: QTest::mouseClick(grid->indexWidget(cell), Qt::LeftButton); break;
         }
         auto* combo = qobject_cast<QComboBox*>(grid->indexWidget(cell));

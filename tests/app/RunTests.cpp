@@ -233,7 +233,8 @@ TEST_F(Run, TheCheckComesBeforeTheSaveQuestion) {
     ClickButton();
     ASSERT_EQ(dialogs_.messages.size(), 1u) << dialogs_.Texts();
     EXPECT_EQ(dialogs_.messages[0].text,
-              "Значение выходит за пределы допустимого диапазона!\n[B3] Минимально допустимое раздвижене ножек разных баз : 250");
+              "Значение выходит за пределы допустимого диапазона!\n[B3] Минимально допустимое раздвижене ножек разных "
+              "баз : 250");
     EXPECT_TRUE(dialogs_.fileDialogs.empty());
     EXPECT_TRUE(observations.empty());
     EXPECT_EQ(form_->vleMainParameters->currentRow() + 1, 3);

@@ -59,7 +59,8 @@ std::vector<std::string> PictureNames() {
 
 QColor PictureColour(const std::string& name) {
     const std::size_t hash = std::hash<std::string>{}(name);
-    return QColor(static_cast<int>(hash & 0xFF), static_cast<int>((hash >> 8) & 0xFF), static_cast<int>((hash >> 16) & 0xFF));
+    return QColor(static_cast<int>(hash & 0xFF), static_cast<int>((hash >> 8) & 0xFF),
+                  static_cast<int>((hash >> 16) & 0xFF));
 }
 
 void WriteFile(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }

@@ -153,9 +153,11 @@ TEST(AssemblyTopView, ScrewsHolesHandwheelAxesAndCrossesOverTheRegions) {
     ExpectPolyline(e[handwheel + 4], {{115, 216}, {365, 216}});
     // Eleven centre crosses, the last two on the clamp handwheels.
     EXPECT_EQ(KindsOf(e, handwheel + 5, 22), KindsOf(std::vector<EntityInfo>(22)));
-    ExpectPolyline(e[handwheel + 5 + 2 * 9], {{230 + 200.0 / 3 - 12 - 15, 216 - 0.5 * (2 * 212 / std::sqrt(3.0) - 2 * std::sqrt(432.0))},
-                                             {230 + 200.0 / 3 - 12 + 15, 216 - 0.5 * (2 * 212 / std::sqrt(3.0) - 2 * std::sqrt(432.0))}});
-    ExpectPolyline(e[handwheel + 5 + 2 * 10], {{230 - 200 + 200.0 / 3 + 12 - 15, 216}, {230 - 200 + 200.0 / 3 + 12 + 15, 216}});
+    ExpectPolyline(e[handwheel + 5 + 2 * 9],
+                   {{230 + 200.0 / 3 - 12 - 15, 216 - 0.5 * (2 * 212 / std::sqrt(3.0) - 2 * std::sqrt(432.0))},
+                    {230 + 200.0 / 3 - 12 + 15, 216 - 0.5 * (2 * 212 / std::sqrt(3.0) - 2 * std::sqrt(432.0))}});
+    ExpectPolyline(e[handwheel + 5 + 2 * 10],
+                   {{230 - 200 + 200.0 / 3 + 12 - 15, 216}, {230 - 200 + 200.0 / 3 + 12 + 15, 216}});
 }
 
 TEST(AssemblySections, SectionAACutsTheClampBaseFixingBaseStopsBracketAndScrews) {
@@ -169,7 +171,8 @@ TEST(AssemblySections, SectionAACutsTheClampBaseFixingBaseStopsBracketAndScrews)
         const double WA = v1 == 1.0 ? 2 * (212 - 200.0 / 3) / std::sqrt(3.0) : 200, XA = 460 + WA / 2;
 
         // Clamp base between its two screw holes at XA ± 18, from y 440 down to 436.
-        const int base = FindPolyline(e, Closed({{XA - WA / 2, 440}, {XA - 20, 440}, {XA - 20, 436}, {XA - WA / 2, 436}}));
+        const int base =
+            FindPolyline(e, Closed({{XA - WA / 2, 440}, {XA - 20, 440}, {XA - 20, 436}, {XA - WA / 2, 436}}));
         ASSERT_GE(base, 0) << "clamp base, left of its holes";
         const std::size_t k = static_cast<std::size_t>(base);
         ExpectPolyline(e[k + 2], Closed({{XA - 16, 440}, {XA + 16, 440}, {XA + 16, 436}, {XA - 16, 436}}));
@@ -177,12 +180,14 @@ TEST(AssemblySections, SectionAACutsTheClampBaseFixingBaseStopsBracketAndScrews)
         for (std::size_t i : {k + 1, k + 3, k + 5}) ExpectAssemblyHatch(e[i], kPi / 2);
         // Clamp fixing base in six pieces, from 436 to 430, counterbores down to 432.
         ExpectPolyline(e[k + 6], Closed({{XA - 48, 436}, {XA - 20, 436}, {XA - 20, 430}, {XA - 48, 430}}));
-        ExpectPolyline(e[k + 8],
-                       Closed({{XA - 16, 436}, {XA - 15, 436}, {XA - 15, 432}, {XA - 12, 432}, {XA - 12, 430}, {XA - 16, 430}}));
+        ExpectPolyline(
+            e[k + 8],
+            Closed({{XA - 16, 436}, {XA - 15, 436}, {XA - 15, 432}, {XA - 12, 432}, {XA - 12, 430}, {XA - 16, 430}}));
         ExpectPolyline(e[k + 10], Closed({{XA - 5, 436}, {XA + 5, 436}, {XA + 5, 432}, {XA + 8, 432}, {XA + 8, 430},
                                           {XA - 8, 430}, {XA - 8, 432}, {XA - 5, 432}}));
-        ExpectPolyline(e[k + 16],
-                       Closed({{XA + 41, 436}, {XA + 48, 436}, {XA + 48, 430}, {XA + 38, 430}, {XA + 38, 432}, {XA + 41, 432}}));
+        ExpectPolyline(
+            e[k + 16],
+            Closed({{XA + 41, 436}, {XA + 48, 436}, {XA + 48, 430}, {XA + 38, 430}, {XA + 38, 432}, {XA + 41, 432}}));
         for (std::size_t i = k + 7; i <= k + 17; i += 2) ExpectAssemblyHatch(e[i], 0);
 
         // Left stop view (4 entities), then the right stop cut through its screw: each wall's

@@ -71,8 +71,8 @@ TEST(Chaining, JoinsCurvesInAnyOrderAndDirection) {
 }
 
 TEST(Chaining, ClosedPolylineAndCircleAreLoopsOfTheirOwn) {
-    const std::vector<Loop> loops =
-        ChainIntoLoops({Polyline({{0, 0}, {10, 0}, {10, 5}, {0, 5}, {0, 0}}), Circle({30, 30}, 2), Arc({50, 0}, 1, 1.0, 1.0)});
+    const std::vector<Loop> loops = ChainIntoLoops(
+        {Polyline({{0, 0}, {10, 0}, {10, 5}, {0, 5}, {0, 0}}), Circle({30, 30}, 2), Arc({50, 0}, 1, 1.0, 1.0)});
     ASSERT_EQ(loops.size(), 3u);
     EXPECT_EQ(loops[0].vertices.size(), 4u);  // the repeated first vertex is gone
     EXPECT_NEAR(SignedArea(loops[0]), 50.0, 1e-12);
@@ -93,7 +93,8 @@ TEST(Chaining, OpenCurveNamesTheGap) {
     }
     // A single open curve, and an end just beyond the tolerance.
     EXPECT_THROW(ChainIntoLoops({Arc({0, 0}, 1, 0, kPi)}), GeometryError);
-    EXPECT_THROW(ChainIntoLoops({Line({0, 0}, {1, 0}), Line({1, 0}, {0, 1e-5}), Line({0, 1e-5 + 0}, {0, 2e-5})}), GeometryError);
+    EXPECT_THROW(ChainIntoLoops({Line({0, 0}, {1, 0}), Line({1, 0}, {0, 1e-5}), Line({0, 1e-5 + 0}, {0, 2e-5})}),
+                 GeometryError);
 }
 
 TEST(Chaining, CurvePathRunsFromStartToEnd) {
@@ -150,7 +151,8 @@ TEST(Hatch, SquareAtFortyFiveDegrees) {
         EXPECT_NEAR(OffsetAcross(s.b, angle, {0, 0}), OffsetAcross(s.a, angle, {0, 0}), 1e-9);
         const double c = s.a.y - s.a.x;
         EXPECT_NEAR(Distance(s.a, s.b), (10 - std::fabs(c)) * std::sqrt(2.0), 1e-9);
-        for (Vec2 p : {s.a, s.b}) EXPECT_TRUE(std::min({p.x, p.y, 10 - p.x, 10 - p.y}) < 1e-9) << "end not on the boundary";
+        for (Vec2 p : {s.a, s.b})
+            EXPECT_TRUE(std::min({p.x, p.y, 10 - p.x, 10 - p.y}) < 1e-9) << "end not on the boundary";
     }
 }
 

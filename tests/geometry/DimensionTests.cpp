@@ -81,9 +81,36 @@ TEST(RotatedDimension, ExtensionLinesArrowsAndTextAboveTheLine) {
         double measurement;
     } cases[] = {
         {"horizontal", {10, 10}, {40, 10}, {25, 20}, 0.0, {10, 20}, {40, 20}, {25, 20 + above}, 0.0, 30},
-        {"horizontal below the origins", {10, 10}, {40, 14}, {20, -5}, 0.0, {10, -5}, {40, -5}, {20, -5 + above}, 0.0, 30},
-        {"vertical, text reads from below", {10, 10}, {10, 50}, {0, 30}, kPi / 2, {0, 10}, {0, 50}, {-above, 30}, kPi / 2, 40},
-        {"vertical right of the origins", {10, 50}, {12, 10}, {20, 30}, kPi / 2, {20, 50}, {20, 10}, {20 - above, 30}, kPi / 2, 40},
+        {"horizontal below the origins",
+         {10, 10},
+         {40, 14},
+         {20, -5},
+         0.0,
+         {10, -5},
+         {40, -5},
+         {20, -5 + above},
+         0.0,
+         30},
+        {"vertical, text reads from below",
+         {10, 10},
+         {10, 50},
+         {0, 30},
+         kPi / 2,
+         {0, 10},
+         {0, 50},
+         {-above, 30},
+         kPi / 2,
+         40},
+        {"vertical right of the origins",
+         {10, 50},
+         {12, 10},
+         {20, 30},
+         kPi / 2,
+         {20, 50},
+         {20, 10},
+         {20 - above, 30},
+         kPi / 2,
+         40},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,7 +175,9 @@ AlongTheLine ExpectedText(Vec2 centre, Vec2 u, double radius, Vec2 text, double 
     const Vec2 up{-reading.y, reading.x};
     const double along = Dot(text - centre, u);
     const Vec2 foot = centre + u * along;
-    if (along <= radius) return {rotation, style.verticalPosition == 0 ? foot : foot + up * (style.textGap + style.textHeight / 2), radius};
+    if (along <= radius)
+        return {rotation, style.verticalPosition == 0 ? foot : foot + up * (style.textGap + style.textHeight / 2),
+                radius};
     if (style.verticalPosition == 0)
         return {rotation, foot, std::max(radius, along - textLength / 2 - style.textGap)};
     return {rotation, foot + up * (style.textGap + style.textHeight / 2), along + textLength / 2};

@@ -17,7 +17,8 @@ constexpr double kPi = std::numbers::pi;
 Shape Minus(const Shape& a, const Shape& b) { return Boolean(a, b, BoolOp::Subtraction); }
 
 double RectOverlap(double ax0, double ay0, double ax1, double ay1, double bx0, double by0, double bx1, double by1) {
-    return std::max(0.0, std::min(ax1, bx1) - std::max(ax0, bx0)) * std::max(0.0, std::min(ay1, by1) - std::max(ay0, by0));
+    return std::max(0.0, std::min(ax1, bx1) - std::max(ax0, bx0)) *
+           std::max(0.0, std::min(ay1, by1) - std::max(ay0, by0));
 }
 
 int Outers(const Shape& s) {
@@ -73,7 +74,8 @@ TEST(Regions, StackingCutsEachRegionByThoseAddedLater) {
     const double ab = RectOverlap(a[0], a[1], a[2], a[3], b[0], b[1], b[2], b[3]);
     const double ac = RectOverlap(a[0], a[1], a[2], a[3], c[0], c[1], c[2], c[3]);
     const double bc = RectOverlap(b[0], b[1], b[2], b[3], c[0], c[1], c[2], c[3]);
-    const double abc = RectOverlap(std::max(a[0], b[0]), std::max(a[1], b[1]), std::min(a[2], b[2]), std::min(a[3], b[3]), c[0], c[1], c[2], c[3]);
+    const double abc = RectOverlap(std::max(a[0], b[0]), std::max(a[1], b[1]), std::min(a[2], b[2]),
+                                   std::min(a[3], b[3]), c[0], c[1], c[2], c[3]);
     EXPECT_NEAR(Area(stack[0]), 100 - ab - ac + abc, 1e-9);
     EXPECT_NEAR(Area(stack[1]), 100 - bc, 1e-9);
     EXPECT_NEAR(Area(stack[2]), 12 * 9, 1e-9);
@@ -177,7 +179,8 @@ TEST(Regions, RegionsSharingPartOfAnArc) {
     // between the disc's chords; nothing of it may be left when the disc is subtracted.
     const Vec2 c{21, 2};
     const double r = 14, y = 4;
-    const double x0 = c.x - std::sqrt(r * r - (y - c.y) * (y - c.y)), x1 = c.x + std::sqrt(r * r - (y - c.y) * (y - c.y));
+    const double x0 = c.x - std::sqrt(r * r - (y - c.y) * (y - c.y)),
+                 x1 = c.x + std::sqrt(r * r - (y - c.y) * (y - c.y));
     const double half = std::asin((y - c.y) / r);  // the chord at y cuts the circle at angles half and π − half
     const Shape cap = ShapeFromLoop({{{{x1, y}, std::tan((kPi - 2 * half) / 4)}, {{x0, y}, 0.0}}});
     const Shape disc = Disc(c, r);
@@ -250,7 +253,9 @@ TEST(Regions, HolesAndSeparatePieces) {
     const Shape halves = Minus(Minus(Disc({0, 0}, 10), Disc({0, 0}, 6)), Rect(-1, -11, 1, 11));
     EXPECT_EQ(Outers(halves), 2);
     const double strip = [] {  // area of the ring within |x| < 1
-        auto F = [](double r) { return 2 * (std::asin(1 / r) * r * r + std::sqrt(r * r - 1)); };  // ∫_{-1}^{1} 2√(r²−x²) dx
+        auto F = [](double r) {
+            return 2 * (std::asin(1 / r) * r * r + std::sqrt(r * r - 1));
+        };  // ∫_{-1}^{1} 2√(r²−x²) dx
         return F(10) - F(6);
     }();
     EXPECT_NEAR(Area(halves), kPi * (100 - 36) - strip, 1e-9);
@@ -280,7 +285,8 @@ TEST(Regions, PiecesMeetingAtOnePointAreLoopsOfTheirOwn) {
     const Shape diamond = poly({{{120, 200}, 0}, {{130, 190}, 0}, {{140, 200}, 0}, {{130, 210}, 0}});
     // A U closed by a lid whose corner just reaches the top of the U's right arm: a hole that
     // meets the outer boundary at that corner.
-    const Shape u = poly({{{0, 0}, 0}, {{10, 0}, 0}, {{10, 10}, 0}, {{8, 10}, 0}, {{8, 2}, 0}, {{2, 2}, 0}, {{2, 10}, 0}, {{0, 10}, 0}});
+    const Shape u = poly(
+        {{{0, 0}, 0}, {{10, 0}, 0}, {{10, 10}, 0}, {{8, 10}, 0}, {{8, 2}, 0}, {{2, 2}, 0}, {{2, 10}, 0}, {{0, 10}, 0}});
     const Shape lid = poly({{{1, 9}, 0}, {{8, 10}, 0}, {{1, 12}, 0}});
     const double lidArea = 52 + 10.5 - Area(Boolean(u, lid, BoolOp::Intersection));
     const Case cases[] = {
@@ -325,7 +331,10 @@ TEST(Regions, RoundedTriangleKeepsItsTangentArcs) {
         const Vec2 toC = (centroid - k) * (1.0 / Distance(centroid, k));
         const Vec2 c = k + toC * inset;
         const Vec2 in = corners[(i + 2) % 3], out = corners[(i + 1) % 3];
-        auto foot = [&](Vec2 p, Vec2 q) { const Vec2 d = (q - p) * (1.0 / Distance(p, q)); return p + d * Dot(c - p, d); };
+        auto foot = [&](Vec2 p, Vec2 q) {
+            const Vec2 d = (q - p) * (1.0 / Distance(p, q));
+            return p + d * Dot(c - p, d);
+        };
         loop.vertices.push_back({foot(in, k), std::tan((2 * kPi / 3) / 4)});
         loop.vertices.push_back({foot(k, out), 0.0});
     }

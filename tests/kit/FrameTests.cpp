@@ -17,7 +17,8 @@ namespace {
 // What a drawing file holds, as comparable text: kind and text of every entity in order.
 std::string Contents(const inspect::DocumentInfo& document) {
     std::string all;
-    for (const EntityInfo& e : document.entities) all += std::string(inspect::KindName(e.kind)) + ":" + e.text.text + "\n";
+    for (const EntityInfo& e : document.entities)
+        all += std::string(inspect::KindName(e.kind)) + ":" + e.text.text + "\n";
     return all;
 }
 

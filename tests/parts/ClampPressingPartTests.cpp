@@ -277,7 +277,8 @@ TEST(PressingPartRegions, LowerHalfOfThePlanAsAnInnerAndAnOuterRegion) {
         IAcadRegionPtr inner, outer;
         inspect::ClearJournal();
         if (c.v1 == 1.0)
-            MakeTriangularPressingPartRegions(assembly.ModelSpace(), point, std::addressof(inner), std::addressof(outer));
+            MakeTriangularPressingPartRegions(assembly.ModelSpace(), point, std::addressof(inner),
+                                              std::addressof(outer));
         else
             MakeSquarePressingPartRegions(assembly.ModelSpace(), point, std::addressof(inner), std::addressof(outer));
         EXPECT_EQ(session.MessageCount(), 0u) << session.MessagesText();

@@ -102,7 +102,8 @@ TEST(SheetChecks, EachCheckNamesItsFault) {
               1u);
     // An open polyline may cross itself: it is no outline.
     EXPECT_TRUE(testsupport::SelfCrossingOutlines({Polyline({{30, 30}, {40, 40}, {40, 30}, {30, 40}})}).empty());
-    EXPECT_EQ(testsupport::UnsoundHatchBoundaries({Hatch({{{30, 30}, {40, 30}, {40, 40}}, {{50, 50}, {60, 50}, {60, 60}}})})
+    EXPECT_EQ(testsupport::UnsoundHatchBoundaries(
+                  {Hatch({{{30, 30}, {40, 30}, {40, 40}}, {{50, 50}, {60, 50}, {60, 60}}})})
                   .size(),
               1u);
     EXPECT_EQ(testsupport::UnsoundHatchBoundaries({Hatch({{{30, 30}, {40, 40}, {40, 30}, {30, 40}}})}).size(), 1u);

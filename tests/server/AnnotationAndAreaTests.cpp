@@ -139,7 +139,8 @@ TEST_F(AnnotationAndArea, RadiusAndDiameterTextsOutsideStandAlongTheirLines) {
         for (const auto& s : d.lines)
             for (const auto& p : {s.a, s.b}) {
                 const double across = (p.x - k.foot.x) * k.u.y - (p.y - k.foot.y) * k.u.x;
-                if (std::fabs(across) < 1e-9) reach = std::max(reach, (p.x - k.foot.x) * k.u.x + (p.y - k.foot.y) * k.u.y);
+                if (std::fabs(across) < 1e-9)
+                    reach = std::max(reach, (p.x - k.foot.x) * k.u.x + (p.y - k.foot.y) * k.u.y);
             }
         EXPECT_NEAR(reach, far, 1e-9);
     }
@@ -157,7 +158,8 @@ TEST_F(AnnotationAndArea, RadiusAndDiameterTextsOutsideStandAlongTheirLines) {
         if (!inBlocks) continue;
         if (code == "2" && block.empty()) block = value;  // the name of the block begun
         if (code == "0" && value == "ENDBLK") block.clear();
-        if (code == "0" && (value == "LINE" || value == "SOLID" || value == "MTEXT") && block.starts_with("*D")) ++entities;
+        if (code == "0" && (value == "LINE" || value == "SOLID" || value == "MTEXT") && block.starts_with("*D"))
+            ++entities;
         if (code == "62" && value == "5" && block.starts_with("*D")) ++blue;
     }
     EXPECT_GE(entities, 7);
@@ -179,7 +181,8 @@ TEST_F(AnnotationAndArea, HatchSpacingFollowsMeasurementAndScale) {
         ASSERT_EQ(Send(c.measurement), S_OK);
         auto outline = Polyline({0, 0, 0, 40, 0, 0, 40, 20, 0, 0, 20, 0, 0, 0, 0});
         IAcadHatchPtr hatch;
-        ASSERT_EQ(space->AddHatch(acHatchPatternTypePreDefined, L"ANSI31", 0, Variant::Int(acHatchObject), &hatch), S_OK);
+        ASSERT_EQ(space->AddHatch(acHatchPatternTypePreDefined, L"ANSI31", 0, Variant::Int(acHatchObject), &hatch),
+                  S_OK);
         SafeArray* loop = DispatchArray({AsDispatch(outline)});
         Variant byRef = Variant::ArrayByRef(&loop);
         ASSERT_EQ(hatch->AppendOuterLoop(byRef), S_OK) << TakeError();

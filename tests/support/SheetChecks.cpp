@@ -219,7 +219,8 @@ Box ExtentOf(const EntityInfo& e) {
                 const double w = ShownLength(d.shownText) * d.textHeight * kTextWidthFactor, h = d.textHeight;
                 const double c = std::cos(d.textRotation), s = std::sin(d.textRotation);
                 // The text's rectangle is centred on its middle and turned with the text.
-                const Point topLeft{d.textMiddle.x - (w / 2) * c - (h / 2) * s, d.textMiddle.y - (w / 2) * s + (h / 2) * c};
+                const Point topLeft{d.textMiddle.x - (w / 2) * c - (h / 2) * s,
+                                    d.textMiddle.y - (w / 2) * s + (h / 2) * c};
                 AddTurnedRectangle(x, topLeft, w, h, d.textRotation);
             }
             if (x.Empty()) {  // not generated yet: its definition points
@@ -344,7 +345,8 @@ std::vector<std::string> OutsideFrame(const std::vector<EntityInfo>& entities, i
 
 std::vector<std::string> SheetFaults(const std::vector<EntityInfo>& entities, int format) {
     std::vector<std::string> faults = NonFiniteValues(entities);
-    for (auto&& more : {SelfCrossingOutlines(entities), UnsoundHatchBoundaries(entities), OutsideFrame(entities, format)})
+    for (auto&& more :
+         {SelfCrossingOutlines(entities), UnsoundHatchBoundaries(entities), OutsideFrame(entities, format)})
         faults.insert(faults.end(), more.begin(), more.end());
     return faults;
 }

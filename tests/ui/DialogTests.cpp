@@ -202,7 +202,8 @@ TEST(RealDialogs, TypedNameWithAQuotationMarkIsTheNameUsed) {
             edit->setText(QString::fromStdString(c.typed));
             if (c.chosen.empty()) {
                 WhenModal([&](QWidget* box) {
-                    refusal = qobject_cast<QMessageBox*>(box) ? qobject_cast<QMessageBox*>(box)->text().toStdString() : "";
+                    refusal =
+                        qobject_cast<QMessageBox*>(box) ? qobject_cast<QMessageBox*>(box)->text().toStdString() : "";
                     QTest::keyClick(box, Qt::Key_Escape);
                 });
             }

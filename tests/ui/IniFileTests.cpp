@@ -125,9 +125,11 @@ TEST(IniFile, ReadsCodePage1251AndEarlierUtf8FilesAndWritesCodePage1251WithCrLf)
     const Case cases[] = {
         {"code page 1251", "; \xEA\xEE\xEC\xEC\xE5\xED\xF2\xE0\xF0\xE8\xE9\r\n[Main Parameters]\r\nB1=12\r\n" +
                                kCp1251Options + "[Other]\r\nk=\xC2\r\n"},
-        {"utf-8 of an earlier build", "; комментарий\n[Main Parameters]\nB1=12\nV1=Треугольная\nV2=Нет\nV3=Да\n[Other]\nk=В\n"},
+        {"utf-8 of an earlier build",
+         "; комментарий\n[Main Parameters]\nB1=12\nV1=Треугольная\nV2=Нет\nV3=Да\n[Other]\nk=В\n"},
         {"utf-8 with a byte order mark",
-         "\xEF\xBB\xBF; комментарий\r\n[Main Parameters]\r\nB1=12\r\nV1=Треугольная\r\nV2=Нет\r\nV3=Да\r\n[Other]\r\nk=В\r\n"},
+         "\xEF\xBB\xBF; комментарий\r\n[Main "
+         "Parameters]\r\nB1=12\r\nV1=Треугольная\r\nV2=Нет\r\nV3=Да\r\n[Other]\r\nk=В\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,7 +197,9 @@ TEST(IniFile, CharacterOutsideCodePage1251IsRefusedAndTheFileIsLeft) {
         SCOPED_TRACE(c.name);
         const fs::path file = testsupport::FreshOutputDir("ini_outside_code_page") / "p.vlt";
         WriteText(file, c.bytes);
-        EXPECT_EQ(FileLeft(file, c.bytes, [&] { TIniFile(file.string()).WriteString("Main Parameters", "B1", c.value); }), 0);
+        EXPECT_EQ(FileLeft(file, c.bytes,
+                           [&] { TIniFile(file.string()).WriteString("Main Parameters", "B1", c.value); }),
+                  0);
     }
 }
 
@@ -231,7 +235,8 @@ TEST(IniFile, FailedWriteRaisesAndLeavesTheOldFileByteForByte) {
     // A name so long that no temporary file can be made beside it.
     const fs::path longName = dir / (std::string(250, 'p') + ".vlt");
     WriteText(longName, before);
-    EXPECT_EQ(FileLeft(longName, before, [&] { TIniFile(longName.string()).WriteStrings("Main Parameters", TwentyKeys()); }),
+    EXPECT_EQ(FileLeft(longName, before,
+                       [&] { TIniFile(longName.string()).WriteStrings("Main Parameters", TwentyKeys()); }),
               0)
         << "over-long name";
 }

@@ -90,7 +90,8 @@ QImage Compose(const std::vector<Panel>& panels, int width, int height) {
         if (p.frame) {
             painter.setPen(QPen(render::AciColor(kMarkColor), 1.0));
             painter.setBrush(Qt::NoBrush);
-            painter.drawRect(QRectF(view.Map({p.frame->minX, p.frame->maxY}), view.Map({p.frame->maxX, p.frame->minY})));
+            painter.drawRect(
+                QRectF(view.Map({p.frame->minX, p.frame->maxY}), view.Map({p.frame->maxX, p.frame->minY})));
         }
         painter.restore();
         if (!p.caption.isEmpty()) DrawCaption(painter, p.area, p.caption);

@@ -70,7 +70,8 @@ struct Fixture {
 Fixture ReadFixture(const DrawingRun& run) {
     Fixture f{};
     f.SR1 = run.Job(100)->dimensionParams["SR1"];
-    const double D2R1 = Size("D2R1"), D5R1 = Size("D5R1"), D3R1 = Size("D3R1"), D3R2 = Size("D3R2"), D3R5 = Size("D3R5");
+    const double D2R1 = Size("D2R1"), D5R1 = Size("D5R1"), D3R1 = Size("D3R1"), D3R2 = Size("D3R2"),
+                 D3R5 = Size("D3R5");
     f.Fx0 = 120;
     f.FxM = f.Fx0 + D5R1 / 2;
     f.FxL = f.Fx0 + D2R1 / 2 - f.SR1 / 2;
@@ -119,7 +120,9 @@ std::function<bool(const inspect::EntityInfo&)> CuttingPlanes(_tag_DRAWINGPARAMS
 }
 
 // Roughness signs and leaders of a detail sheet: its polylines in the annotation colour.
-bool Annotation(const inspect::EntityInfo& e) { return e.kind == inspect::Kind::Polyline && e.color == kAnnotationColor; }
+bool Annotation(const inspect::EntityInfo& e) {
+    return e.kind == inspect::Kind::Polyline && e.color == kAnnotationColor;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Layouts. Each takes `extra`: drawing coordinates its marked panel must show as well (where
@@ -206,7 +209,8 @@ std::vector<Panel> Marked(DrawingRun& run, const Layout& layout, std::size_t ind
         panels[index].marks = marks.Contents();
         const render::Bounds reach = Extent(panels[index].marks).Grown(3 * marks.Pixel());
         const render::Bounds shown = panels[index].Shown();
-        if (reach.minX >= shown.minX && reach.maxX <= shown.maxX && reach.minY >= shown.minY && reach.maxY <= shown.maxY)
+        if (reach.minX >= shown.minX && reach.maxX <= shown.maxX && reach.minY >= shown.minY &&
+            reach.maxY <= shown.maxY)
             break;
         extra.Add(reach);
     }
@@ -313,7 +317,8 @@ using Save = std::function<void(const std::string&, const std::vector<Panel>&)>;
 
 void LegPictures(DrawingRun& run, const RunViews& v, const Save& save) {
     const Fixture& f = v.fixture;
-    const double D6R4 = Size("D6R4"), D6R6 = Size("D6R6"), D8R2 = Size("D8R2"), D9R1 = Size("D9R1"), D9R4 = Size("D9R4");
+    const double D6R4 = Size("D6R4"), D6R6 = Size("D6R6"), D8R2 = Size("D8R2"), D9R1 = Size("D9R1"),
+                 D9R4 = Size("D9R4");
     const render::Bounds leg = render::MakeBounds(f.FxL - D6R4 - 16, f.Fy0 - 4, f.FxL + D6R4 + 24, f.FyT + 6);
     save("b1.bmp", Marked(run, OverviewAndDetail(v.front, leg), 1, [&](Marks& m) {
         // Across the leg half way down, the text beside it.
@@ -400,7 +405,8 @@ void ClampPictures(DrawingRun& run, const RunViews& v, const Save& save) {
     {
         // The fixing base in plan above the clamp: its width along the rods.
         const double D10R2 = Size("D10R2"), top = f.YT + Size("D10R1") / 2;
-        const render::Bounds plate = render::MakeBounds(f.XC - D10R2 / 2 - 14, f.YT - 4, f.XC + D10R2 / 2 + 14, top + 18);
+        const render::Bounds plate =
+            render::MakeBounds(f.XC - D10R2 / 2 - 14, f.YT - 4, f.XC + D10R2 / 2 + 14, top + 18);
         save("b17.bmp", Marked(run, OverviewAndDetail(v.top, plate), 1, [&](Marks& m) {
             m.Linear({f.XC - D10R2 / 2, top}, {f.XC + D10R2 / 2, top}, {f.XC, top + 9}, 0.0, "B17");
         }));
@@ -543,7 +549,8 @@ std::vector<std::string> MakePictures(const fs::path& folder) {
             const Fixture& f = v.fixture;
             save(s.file, Marked(run, FrontAndTop(v.front, v.top), 1, [&](Marks& m) {
                 const double y = f.YT + Size("D6R3") / 2;
-                m.Linear({f.XC - f.SR1 / 2, y}, {f.XC + f.SR1 / 2, y}, {f.XC, f.YT + Size("D6R2") / 2 + 12}, 0.0, s.key);
+                m.Linear({f.XC - f.SR1 / 2, y}, {f.XC + f.SR1 / 2, y}, {f.XC, f.YT + Size("D6R2") / 2 + 12}, 0.0,
+                         s.key);
             }));
         });
     }
@@ -553,7 +560,8 @@ std::vector<std::string> MakePictures(const fs::path& folder) {
 std::vector<std::string> RenderSheets(const fs::path& folder) {
     std::vector<std::string> problems;
     fs::create_directories(folder);
-    for (const auto& [name, parameters] : {std::pair{"triangular", DefaultParameters()}, std::pair{"square", With(0, 0.0)}}) {
+    for (const auto& [name, parameters] :
+         {std::pair{"triangular", DefaultParameters()}, std::pair{"square", With(0, 0.0)}}) {
         const fs::path runFolder = folder / name;
         WithRun(runFolder, parameters, problems, [&](DrawingRun& run) {
             for (const auto& entry : fs::directory_iterator(runFolder)) {
@@ -561,7 +569,8 @@ std::vector<std::string> RenderSheets(const fs::path& folder) {
                 const inspect::DocumentInfo sheet = run.Sheet(entry.path().filename().string());
                 const render::Bounds b = render::DocumentBounds(sheet);
                 constexpr double kPixelsPerMm = 4.0;
-                const QSize size(static_cast<int>(b.Width() * kPixelsPerMm) + 8, static_cast<int>(b.Height() * kPixelsPerMm) + 8);
+                const QSize size(static_cast<int>(b.Width() * kPixelsPerMm) + 8,
+                                 static_cast<int>(b.Height() * kPixelsPerMm) + 8);
                 const fs::path png = runFolder / (entry.path().stem().string() + ".png");
                 if (!render::RenderDocument(sheet, size, b).save(QString::fromStdString(png.string()), "PNG"))
                     problems.push_back("cannot write " + png.string());

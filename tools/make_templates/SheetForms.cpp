@@ -317,7 +317,8 @@ SheetForm SpecificationForm() {
         for (const std::string& line : NameLines(e.name))
             column(4, line, kEntryHeight, e.underline > 0.0 ? Align::Centre : Align::Left, SpecRowTop(row++));
         if (e.underline > 0.0) {
-            const double middle = (kSpecColumns[4] + kSpecColumns[5]) / 2.0, y = top - kSpecRowHeight / 2.0 - kUnderlineDrop;
+            const double middle = (kSpecColumns[4] + kSpecColumns[5]) / 2.0,
+                         y = top - kSpecRowHeight / 2.0 - kUnderlineDrop;
             b.Line({middle - e.underline / 2.0, y}, {middle + e.underline / 2.0, y}, Weight::Thin);
         }
         column(5, e.quantity, kQuantityHeight, Align::Centre, top);
