@@ -1,6 +1,6 @@
 // Sheets opened from the templates as the program opens them: the title block the kit writes
-// and the specification sheet's per-corner counts land centred in the templates' cells, clear of
-// the templates' own texts; the counts of the specification all stand in one height.
+// and the parts list's per-corner counts land centred in the templates' cells, clear of the
+// templates' own texts; every count in the parts list's quantity column has one height.
 #include <gtest/gtest.h>
 
 #include <algorithm>
