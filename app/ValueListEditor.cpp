@@ -265,16 +265,17 @@ void TValueListEditor::EditFinished(int col, int row) {
 
 void TValueListEditor::EndEdit() {
     if (state() != QAbstractItemView::EditingState) return;
-    QWidget* editor = indexWidget(currentIndex());
-    if (editor == nullptr) return;
-    commitData(editor);
-    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (QWidget* editor = indexWidget(currentIndex())) FinishEditor(editor);
 }
 
 void TValueListEditor::LeaveByTab(QWidget* editor, bool forward) {
+    FinishEditor(editor);
+    focusNextPrevChild(forward);
+}
+
+void TValueListEditor::FinishEditor(QWidget* editor) {
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
-    focusNextPrevChild(forward);
 }
 
 bool TValueListEditor::IsPickCell(const QModelIndex& index) const {

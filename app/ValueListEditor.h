@@ -67,6 +67,8 @@ protected:
 
 private:
     bool IsPickCell(const QModelIndex& index) const;
+    // Hands the editor's text back (validated as leaving the cell does) and closes the editor.
+    void FinishEditor(QWidget* editor);
     // Opens the pick list of an option row's value cell.
     void OpenPickList(const QModelIndex& index);
 

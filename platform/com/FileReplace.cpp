@@ -101,6 +101,13 @@ void PendingFile::PutInPlace() {
     if (path_.empty()) return;
     if (::rename(path_.c_str(), target_.c_str()) != 0) Throw(errno, target_);
     path_.clear();
+    // The rename itself reaches the disk with the folder. The new file is in place already, so a
+    // folder that cannot be flushed changes nothing the caller could act on.
+    const int folder = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
 }
 
 void ReplaceFile(const std::string& target, std::string_view bytes) {
