@@ -19,8 +19,8 @@
 #include "app/data/ParameterTable.h"
 #include "platform/ui/ComObj.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/QtText.h"
 #include "platform/ui/IniFiles.h"
+#include "platform/ui/QtText.h"
 #include "platform/ui/SysUtils.h"
 
 namespace {
@@ -59,7 +59,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     RunHandler([this] { FormCreate(this); });
 }
 
-TfrmMain::~TfrmMain() { RunHandler([this] { FormDestroy(this); }); }
+TfrmMain::~TfrmMain() {
+    RunHandler([this] { FormDestroy(this); });
+}
 
 void TfrmMain::CreateComponents() {
     setWindowTitle(Q("Квелмар \"Тарвелин\""));
@@ -186,12 +188,14 @@ void TfrmMain::FormCreate(QObject*) {
     } else {
         try {
             if (FAILED(CLSIDFromProgID(L"AutoCAD.Application.16", &FAcadClsid)))
-                throw EOleError("Ошибка при получении CLSID объекта AutoCAD.Application.16\n"
-                                "Вероятно AutoCAD 2004 не установлен на компьютере.");
+                throw EOleError(
+                    "Ошибка при получении CLSID объекта AutoCAD.Application.16\n"
+                    "Вероятно AutoCAD 2004 не установлен на компьютере.");
             if (FAILED(CoCreateInstance(FAcadClsid, nullptr, CLSCTX_SERVER, IID_IAcadApplication,
                                         reinterpret_cast<void**>(&AcadApp))))
-                throw EOleError("Ошибка при создании объекта AutoCAD.Application.16\n"
-                                "Вероятно AutoCAD 2004 не установлен на компьютере.");
+                throw EOleError(
+                    "Ошибка при создании объекта AutoCAD.Application.16\n"
+                    "Вероятно AutoCAD 2004 не установлен на компьютере.");
             if (FAILED(AcadApp->GetAcadState(&AcadState)))
                 throw EOleError("Ошибка при попытке доступа к флагу активности AutoCad 2004.");
         } catch (const EOleError& error) {
@@ -221,8 +225,9 @@ void TfrmMain::FormDestroy(QObject*) {
 }
 
 void TfrmMain::mmAboutClick(QObject*) {
-    ShowMessage("Квелмар \"Велтор\": расчет и чертежи зажимного приспособления\n"
-                "Автор: конструкторская группа \"Квелмар\"");
+    ShowMessage(
+        "Квелмар \"Велтор\": расчет и чертежи зажимного приспособления\n"
+        "Автор: конструкторская группа \"Квелмар\"");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -318,31 +323,42 @@ void TfrmMain::mmSaveProjectClick(QObject*) {
         mmSaveProjectAsClick(this);
         return;
     }
+    WriteProjectFile(ProjectFileName);
+    FModified = false;
+}
+
+void TfrmMain::WriteProjectFile(const std::string& fileName) const {
     // The twenty keys in one write: a failed write leaves the file as it was.
     std::vector<std::pair<std::string, std::string>> values;
     for (int row = 1; row <= kRows; ++row) values.emplace_back(kProjectKeys[row - 1], vleMainParameters->Cell(1, row));
-    TIniFile(ProjectFileName).WriteStrings(kProjectSection, values);
-    FModified = false;
+    TIniFile(fileName).WriteStrings(kProjectSection, values);
 }
 
 void TfrmMain::mmSaveProjectAsClick(QObject*) {
     sdMain.InitialDir = ProgramDir() + "/Projects/";
     if (!sdMain.Execute()) return;
+    // The project takes the new name only once it is written there: after a failure the next
+    // Save goes to the file it came from.
+    WriteProjectFile(sdMain.FileName);
     ProjectFileName = sdMain.FileName;
-    mmSaveProjectClick(this);
+    FModified = false;
 }
 
 void TfrmMain::mmOpenProjectClick(QObject*) {
     if (!QuerySave()) return;
     odMain.InitialDir = ProgramDir() + "/Projects/";
     if (!odMain.Execute()) return;
-    ProjectFileName = odMain.FileName;
-    const TIniFile ini(ProjectFileName);
+    // Every value is read before the grid changes, so that a file that cannot be read (a FIFO,
+    // a folder, no read access) leaves the project as it was.
+    const TIniFile ini(odMain.FileName);
+    std::array<std::string, kRows> values;
     for (int row = 1; row <= kRows; ++row) {
         // The default of B4 is the text of row 3 just read.
-        const std::string fallback = row == 4 ? vleMainParameters->Cell(1, 3) : kParameterRows[row - 1].startValue;
-        vleMainParameters->SetCell(1, row, ini.ReadString(kProjectSection, kProjectKeys[row - 1], fallback));
+        const std::string fallback = row == 4 ? values[2] : kParameterRows[row - 1].startValue;
+        values[row - 1] = ini.ReadString(kProjectSection, kProjectKeys[row - 1], fallback);
     }
+    ProjectFileName = odMain.FileName;
+    for (int row = 1; row <= kRows; ++row) vleMainParameters->SetCell(1, row, values[row - 1]);
     FModified = false;
 }
 
@@ -383,8 +399,10 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         FormCloseQuery(this, canClose);
         answered = true;
     });
-    if (answered && canClose) event->accept();
-    else event->ignore();
+    if (answered && canClose)
+        event->accept();
+    else
+        event->ignore();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -93,6 +93,8 @@ private:
     // selected, and the answer is false.
     bool GridValuesAccepted();
     void BuildJobList();
+    // The twenty values of the grid into the project file `fileName`, in one write.
+    void WriteProjectFile(const std::string& fileName) const;
     // The save question; false when it was cancelled.
     bool QuerySave();
     std::string ProgramDir() const;

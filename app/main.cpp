@@ -4,10 +4,13 @@
 #include <memory>
 
 #include "app/Munit.h"
+#include "platform/com/FileReplace.h"
 #include "platform/ui/Forms.h"
 #include "server/Server.h"
 
 int main(int argc, char** argv) {
+    // A file-size limit makes a too-large write fail with a message, not end the program.
+    IgnoreFileSizeSignal();
     try {
         Application->Initialize(argc, argv);
         Application->SetTitle("Квелмар \"Велтор\"");

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -41,10 +39,15 @@ struct IniText {
     std::string Decoded(const std::string& line) const { return utf8 ? line : Cp1251ToUtf8(line); }
 };
 
+// A project file is a few hundred bytes; anything near this is not one.
+constexpr std::size_t kMaxFileSize = std::size_t{16} << 20;
+
+// The file's text; nullopt when there is no file. Anything else than a regular file the user
+// may read is refused with the system's error, before it is read.
 std::optional<IniText> Load(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::optional<std::string> read = ReadRegularFile(fileName, kMaxFileSize);
+    if (!read) return std::nullopt;
+    std::string& bytes = *read;
     IniText text;
     if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         bytes.erase(0, 3);
@@ -121,7 +124,13 @@ std::string OneLine(std::string value) {
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& ident,
                                  const std::string& defaultValue) const {
-    const auto text = Load(fileName_);
+    std::optional<IniText> text;
+    try {
+        text = Load(fileName_);
+    } catch (const std::system_error& error) {
+        throw EIniFileException("Не удалось открыть файл «" + fileName_ +
+                                "»: " + FileFailureReason(error.code(), FileAccess::Read));
+    }
     if (!text) return defaultValue;
     const auto range = FindSection(*text, section);
     if (!range) return defaultValue;
@@ -148,7 +157,16 @@ void TIniFile::WriteStrings(const std::string& section,
                                 ") нельзя записать в кодовой странице 1251, файл оставлен как был");
     };
 
-    IniText text = Load(fileName_).value_or(IniText{});
+    // Why the system refused, after the message of the class library.
+    auto refused = [&](const std::system_error& error) {
+        return EIniFileException(cannotWrite + ": " + FileFailureReason(error.code(), FileAccess::Write));
+    };
+    IniText text;
+    try {
+        text = Load(fileName_).value_or(IniText{});
+    } catch (const std::system_error& error) {
+        throw refused(error);
+    }
     // A file of an earlier build is written in code page 1251 as a whole.
     if (text.utf8) {
         for (std::string& line : text.lines) line = encoded(line);
@@ -176,7 +194,7 @@ void TIniFile::WriteStrings(const std::string& section,
     for (const std::string& line : text.lines) bytes += line + "\r\n";
     try {
         ReplaceFile(fileName_, bytes);
-    } catch (const std::system_error&) {
-        throw EIniFileException(cannotWrite);
+    } catch (const std::system_error& error) {
+        throw refused(error);
     }
 }

@@ -2,17 +2,18 @@
 // LWPOLYLINE, POLYLINE, ARC, CIRCLE, TEXT, MTEXT, LEADER, DIMENSION, HATCH, INSERT of blocks).
 // What it does not know it skips; a malformed file is refused with a description of where.
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <sstream>
+#include <system_error>
 #include <unordered_map>
 
+#include "platform/com/FileReplace.h"
+#include "server/ServerError.h"
 #include "server/dxf/File.h"
 #include "server/dxf/Xdata.h"
 #include "server/entities/Kinds.h"
-#include "server/ServerError.h"
 
 namespace drawsrv {
 
@@ -26,7 +27,7 @@ constexpr int kMaxBlockDepth = 16;
 // refer to other blocks many times over would otherwise multiply without end).
 constexpr std::size_t kMaxEntities = 2'000'000;
 // A file larger than this is not read into memory.
-constexpr std::uintmax_t kMaxFileSize = std::uintmax_t{1} << 30;
+constexpr std::size_t kMaxFileSize = std::size_t{1} << 30;
 // Block reference scales in x and y that agree to this fraction are one uniform scale.
 constexpr double kUniformScale = 1e-9;
 
@@ -120,7 +121,7 @@ RawEntity Reader::Split(std::size_t begin, std::size_t end) const {
                 case 62: e.color = static_cast<int>(std::abs(dxf::IntValue(t))); break;
                 case 67: e.paperSpace = dxf::IntValue(t) != 0; break;
                 case 370: e.lineweight = static_cast<int>(dxf::IntValue(t)); break;
-                case 6: break;  // line type
+                case 6: break;               // line type
                 default: common = inHeader;  // the rest of a header is not read
             }
             if (common) continue;
@@ -383,21 +384,15 @@ std::shared_ptr<Document> ParseDxf(std::string_view text, const std::string& nam
 }
 
 std::shared_ptr<Document> LoadDxf(const std::string& path) {
-    namespace fs = std::filesystem;
-    const fs::path file = fs::path(path);
-    std::error_code ec;
-    if (!fs::exists(file, ec)) Fail("Файл «" + path + "» не найден");
-    if (fs::is_directory(file, ec)) Fail("«" + path + "» — это папка, а не файл чертежа");
-    const auto size = fs::file_size(file, ec);
-    if (ec) Fail("Файл «" + path + "» нельзя прочитать: " + ec.message());
-    if (size > kMaxFileSize) Fail("Файл «" + path + "» слишком велик для чертежа");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) Fail("Файл «" + path + "» нельзя открыть для чтения");
-    std::string text(static_cast<std::size_t>(size), '\0');
-    in.read(text.data(), static_cast<std::streamsize>(size));
-    if (!in && !in.eof()) Fail("Файл «" + path + "» нельзя прочитать");
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    auto doc = ParseDxf(text, path);
+    std::optional<std::string> text;
+    try {
+        text = ReadRegularFile(path, kMaxFileSize);
+    } catch (const std::system_error& e) {
+        if (e.code() == std::errc::file_too_large) Fail("Файл «" + path + "» слишком велик для чертежа");
+        Fail("Файл «" + path + "» нельзя прочитать: " + FileFailureReason(e.code(), FileAccess::Read));
+    }
+    if (!text) Fail("Файл «" + path + "» не найден");
+    auto doc = ParseDxf(*text, path);
     doc->fileName = path;
     return doc;
 }

@@ -8,11 +8,12 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/com/FileReplace.h"
+#include "server/ServerError.h"
 #include "server/dxf/File.h"
 #include "server/dxf/Xdata.h"
 #include "server/entities/DimStyle.h"
 #include "server/entities/Kinds.h"
-#include "server/ServerError.h"
 
 namespace drawsrv {
 
@@ -50,8 +51,8 @@ private:
     void WriteObjects();
 
     // The header common to every entity: type, handle, owner, layer and colour.
-    void EntityHeader(const char* type, unsigned long handle, unsigned long owner, const std::string& layer,
-                      int color, int lineweight = kLineweightByLayer);
+    void EntityHeader(const char* type, unsigned long handle, unsigned long owner, const std::string& layer, int color,
+                      int lineweight = kLineweightByLayer);
     void TableHead(const char* name, unsigned long handle, int count);
     void TableRecordHead(const char* type, unsigned long handle, unsigned long owner, const char* subclass);
     void BlockBegin(const std::string& name, unsigned long block, unsigned long record, int flags);
@@ -65,12 +66,11 @@ private:
     geo::Box ext_;
 
     struct {
-        unsigned long vportTable, vport, ltypeTable, ltByBlock, ltByLayer, ltContinuous, layerTable, layer0,
-            styleTable, styleStandard, viewTable, ucsTable, appidTable, appidAcad, appidVeltor, dimstyleTable,
-            dimstyleStandard, recordTable, modelRecord, paperRecord, modelBlock, modelEnd, paperBlock, paperEnd,
-            rootDict, groupDict, layoutDict, modelLayout, paperLayout;
+        unsigned long vportTable, vport, ltypeTable, ltByBlock, ltByLayer, ltContinuous, layerTable, layer0, styleTable,
+            styleStandard, viewTable, ucsTable, appidTable, appidAcad, appidVeltor, dimstyleTable, dimstyleStandard,
+            recordTable, modelRecord, paperRecord, modelBlock, modelEnd, paperBlock, paperEnd, rootDict, groupDict,
+            layoutDict, modelLayout, paperLayout;
     } h_{};
-
 
     struct DimBlockPlan : DimensionBlock {
         Entity* entity;
@@ -81,12 +81,12 @@ private:
 };
 
 void Writer::PlanStructure() {
-    for (unsigned long* p : {&h_.vportTable, &h_.vport, &h_.ltypeTable, &h_.ltByBlock, &h_.ltByLayer,
-                             &h_.ltContinuous, &h_.layerTable, &h_.layer0, &h_.styleTable, &h_.styleStandard,
-                             &h_.viewTable, &h_.ucsTable, &h_.appidTable, &h_.appidAcad, &h_.appidVeltor,
-                             &h_.dimstyleTable, &h_.dimstyleStandard, &h_.recordTable, &h_.modelRecord,
-                             &h_.paperRecord, &h_.modelBlock, &h_.modelEnd, &h_.paperBlock, &h_.paperEnd,
-                             &h_.rootDict, &h_.groupDict, &h_.layoutDict, &h_.modelLayout, &h_.paperLayout})
+    for (unsigned long* p :
+         {&h_.vportTable,  &h_.vport,       &h_.ltypeTable,  &h_.ltByBlock,     &h_.ltByLayer,        &h_.ltContinuous,
+          &h_.layerTable,  &h_.layer0,      &h_.styleTable,  &h_.styleStandard, &h_.viewTable,        &h_.ucsTable,
+          &h_.appidTable,  &h_.appidAcad,   &h_.appidVeltor, &h_.dimstyleTable, &h_.dimstyleStandard, &h_.recordTable,
+          &h_.modelRecord, &h_.paperRecord, &h_.modelBlock,  &h_.modelEnd,      &h_.paperBlock,       &h_.paperEnd,
+          &h_.rootDict,    &h_.groupDict,   &h_.layoutDict,  &h_.modelLayout,   &h_.paperLayout})
         *p = NewHandle();
 }
 
@@ -488,25 +488,8 @@ std::string WriteDxf(Document& doc) { return Writer(doc).Run(); }
 
 namespace {
 
-// Why a drawing could not be written, in the user's words.
-std::string Reason(const std::system_error& e) {
-    switch (e.code().value()) {
-        case ENOENT: return "папка не существует";
-        case ENOTDIR: return "папка не существует: на её месте файл";
-        case EISDIR: return "под этим именем уже есть папка";
-        case EACCES:
-        case EPERM: return "нет доступа на запись";
-        case EROFS: return "диск открыт только для чтения";
-        case ENOSPC:
-        case EDQUOT: return "на диске нет места";
-        case EFBIG: return "файл превышает допустимый размер";
-        case ENAMETOOLONG: return "слишком длинное имя файла";
-        default: return e.code().message();
-    }
-}
-
 [[noreturn]] void FailSaving(const std::string& path, const std::system_error& e) {
-    Fail("Не удалось сохранить чертёж «" + path + "»: " + Reason(e));
+    Fail("Не удалось сохранить чертёж «" + path + "»: " + FileFailureReason(e.code(), FileAccess::Write));
 }
 
 }  // namespace
