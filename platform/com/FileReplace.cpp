@@ -99,7 +99,8 @@ std::size_t NameMax(const std::string& folder) {
 // Removes the temporary files of `file` that a killed replacement left in its folder: those of
 // the running user that nobody holds locked (a replacement in progress or a drawing waiting to
 // be put in place holds its own).
-void RemoveLeftovers(const std::string& folder, const std::string& stem) {
+void RemoveLeftovers(const std::string& folder, const std::string& stemPath) {
+    const std::string stem = NameOf(stemPath);
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) return;
     const int dirFd = ::dirfd(dir);

@@ -1,6 +1,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "app/data/DesignParams.h"
@@ -14,10 +16,10 @@ namespace fs = std::filesystem;
 namespace apptest {
 namespace {
 
-const char* const kStart[20] = {"12", "200", "200", "200", "120", "12", "12", "200", "26", "16",
+const char* const kStart[20] = {"12", "200", "200", "200", "120", "12", "12", "200",         "26", "16",
                                 "10", "60",  "4",   "18",  "48",  "20", "60", "Треугольная", "Да", "Да"};
-const char* const kKeys[20] = {"B1",  "B2",  "B3",  "B4",  "B5",  "B6",  "B7",  "B8",  "B9",  "B10",
-                               "B11", "B12", "B13", "B14", "B15", "B16", "B17", "V1",  "V2",  "V3"};
+const char* const kKeys[20] = {"B1",  "B2",  "B3",  "B4",  "B5",  "B6",  "B7",  "B8", "B9", "B10",
+                               "B11", "B12", "B13", "B14", "B15", "B16", "B17", "V1", "V2", "V3"};
 
 class ProjectFile : public WindowTest {
 protected:
@@ -147,14 +149,71 @@ TEST_F(ProjectFile, RefusedWriteIsReportedAndTheProjectStaysModified) {
     dialogs_.files = {target};
     form_->mmSaveProjectAs->trigger();
     ASSERT_EQ(dialogs_.messages.size(), 1u);
-    EXPECT_EQ(dialogs_.messages[0].text, "Unable to write to " + target);
+    EXPECT_EQ(dialogs_.messages[0].text, "Unable to write to " + target + ": папка не существует: на её месте файл");
     EXPECT_EQ(dialogs_.messages[0].caption, "Квелмар \"Велтор\"");
     EXPECT_TRUE(form_->Modified());
-    // The command that asked for the save ends too: Exit does not terminate.
+    // The project has no name still; the command that asked for the save ends too: Exit does
+    // not terminate.
+    EXPECT_EQ(ProjectFileName, "");
     dialogs_.answers = {IDYES};
+    dialogs_.files = {target};
     form_->mmExit->trigger();
     EXPECT_FALSE(Application->Terminated());
     EXPECT_EQ(dialogs_.messages.size(), 3u) << dialogs_.Texts();
+}
+
+// A Save As that fails leaves the project under its old name: the next Save writes there.
+TEST_F(ProjectFile, FailedSaveAsLeavesTheProjectUnderItsName) {
+    OpenWindow();
+    const fs::path file = Projects() / "p.vlt";
+    WriteFile(file, "[Main Parameters]\nB1=13\n");
+    OpenProject(file);
+    const std::string missing = (Folder() / "missing" / "q.vlt").string();
+    dialogs_.files = {missing};
+    form_->mmSaveProjectAs->trigger();
+    ASSERT_EQ(dialogs_.messages.size(), 1u);
+    EXPECT_EQ(dialogs_.messages[0].text, "Unable to write to " + missing + ": папка не существует");
+    EXPECT_EQ(ProjectFileName, file.string());
+    TypeValue(1, "15");
+    PressShortcut(Qt::Key_S);
+    EXPECT_EQ(Read(file, "B1"), "15");
+    EXPECT_FALSE(form_->Modified());
+    EXPECT_FALSE(fs::exists(Folder() / "missing"));
+    EXPECT_EQ(dialogs_.messages.size(), 1u) << dialogs_.Texts();
+}
+
+// Opening what is not a regular file never waits on it: it is refused with a message naming it,
+// and the grid, the project's name and its unsaved edits stay as they were.
+TEST_F(ProjectFile, OpeningAFifoOrAFolderIsRefusedAndTheProjectStays) {
+    OpenWindow();
+    const fs::path file = Projects() / "p.vlt";
+    WriteFile(file, "[Main Parameters]\nB1=13\n");
+    OpenProject(file);
+    TypeValue(1, "15");
+    const fs::path fifo = Projects() / "x.vlt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    fs::create_directory(Projects() / "folder.vlt");
+    fs::create_symlink("/dev/zero", Projects() / "device.vlt");
+    struct Case {
+        fs::path path;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {fifo, "это канал (FIFO), а не файл"},
+        {Projects() / "folder.vlt", "это папка, а не файл"},
+        {Projects() / "device.vlt", "это устройство, а не файл"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        dialogs_.messages.clear();
+        dialogs_.answers = {IDNO};  // the save question
+        OpenProject(c.path);
+        ASSERT_EQ(dialogs_.messages.size(), 2u) << dialogs_.Texts();
+        EXPECT_EQ(dialogs_.messages[1].text, "Не удалось открыть файл «" + c.path.string() + "»: " + c.cause);
+        EXPECT_EQ(ProjectFileName, file.string());
+        EXPECT_EQ(Value(1), "15");
+        EXPECT_TRUE(form_->Modified());
+    }
 }
 
 // The save question on New, Open, Exit and closing the window, with each answer.

@@ -3,6 +3,7 @@
 // step, and a failure leaves the earlier file as it was.
 #include <sys/stat.h>
 
+#include <climits>
 #include <fstream>
 #include <iterator>
 
@@ -53,8 +54,8 @@ TEST_F(DrawingFile, SaveAsKeepsTheEarlierFileUntilSaveOrCloseWritesTheWholeDrawi
         End end;
         std::size_t circles;  // in the file afterwards: Save writes the later one too
     };
-    for (const Case& c : {Case{"save", End::Save, 2}, Case{"close", End::Close, 1},
-                          Case{"close_all", End::CloseAll, 1}, Case{"quit", End::Quit, 1}}) {
+    for (const Case& c : {Case{"save", End::Save, 2}, Case{"close", End::Close, 1}, Case{"close_all", End::CloseAll, 1},
+                          Case{"quit", End::Quit, 1}}) {
         SCOPED_TRACE(c.name);
         const fs::path file = EarlierDrawing(c.name);
         NewDrawing();
@@ -103,15 +104,46 @@ TEST_F(DrawingFile, FailedSaveKeepsTheEarlierDrawingAndLeavesNothingToPutOverIt)
 
 TEST_F(DrawingFile, NameThatCannotBeWrittenIsRefusedAtSaveAs) {
     const fs::path folder = testsupport::FreshOutputDir("server_file_refused");
-    const fs::path longName = folder / (std::string(250, 'd') + ".dxf");  // its temporary file's name is too long
-    std::ofstream(longName, std::ios::binary) << kEarlier;
-    NewDrawing();
-    EXPECT_LT(SaveAs(longName), 0);
-    const std::string why = TakeError();
-    EXPECT_NE(why.find(longName.string()), std::string::npos) << why;
-    EXPECT_EQ(Active().fileName, "");
-    EXPECT_EQ(Bytes(longName), kEarlier);
+    struct Case {
+        fs::path file;
+        const char* cause;
+    };
+    ASSERT_EQ(::mkfifo((folder / "fifo.dxf").c_str(), 0666), 0);
+    const Case cases[] = {
+        {folder / (std::string(NAME_MAX - 3, 'd') + ".dxf"), "слишком длинное имя файла"},
+        {folder / "fifo.dxf", "это канал (FIFO), а не файл"},
+        {folder / "missing" / "drw_1.dxf", "папка не существует"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cause);
+        NewDrawing();
+        EXPECT_LT(SaveAs(c.file), 0);
+        EXPECT_EQ(TakeError(), "Не удалось сохранить чертёж «" + c.file.string() + "»: " + c.cause);
+        EXPECT_EQ(Active().fileName, "");
+        ASSERT_EQ(doc->Close(TNoParam(), TNoParam()), S_OK);
+    }
+    EXPECT_TRUE(fs::is_fifo(folder / "fifo.dxf"));
     EXPECT_EQ(FilesIn(folder), 1u);
+}
+
+// Names up to the file system's limit are saved, and a link is written through and stays a link.
+TEST_F(DrawingFile, EveryNameTheFileSystemTakesIsSavedAndALinkStaysALink) {
+    const fs::path folder = testsupport::FreshOutputDir("server_file_names");
+    fs::create_directories(folder / "real");
+    std::ofstream(folder / "real" / "drw_1.dxf", std::ios::binary) << kEarlier;
+    fs::create_symlink("real/drw_1.dxf", folder / "link.dxf");
+    const fs::path longest = folder / (std::string(NAME_MAX - 4, 'd') + ".dxf");
+    for (const fs::path& file : {longest, folder / "link.dxf"}) {
+        SCOPED_TRACE(file.string());
+        NewDrawing();
+        AddCircles(3);
+        ASSERT_EQ(SaveAsAndSave(file), S_OK) << TakeError();
+        ASSERT_EQ(doc->Close(TNoParam(), TNoParam()), S_OK);
+        EXPECT_EQ(inspect::LoadDxfFile(file).OfKind(inspect::Kind::Circle).size(), 3u);
+    }
+    EXPECT_TRUE(fs::is_symlink(folder / "link.dxf"));
+    EXPECT_EQ(FilesIn(folder), 3u);
+    EXPECT_EQ(FilesIn(folder / "real"), 1u);
 }
 
 TEST_F(DrawingFile, DrawingFileTheUserMayNotWriteIsNotReplaced) {

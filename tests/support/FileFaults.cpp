@@ -1,10 +1,11 @@
 #include "tests/support/FileFaults.h"
 
-#include <grp.h>
+#include <linux/capability.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,11 +16,13 @@ namespace fs = std::filesystem;
 
 namespace testsupport {
 
-int InChild(const std::function<int()>& body) {
+int InChild(const std::function<int()>& body, unsigned seconds) {
     std::fflush(nullptr);
     const pid_t pid = fork();
     if (pid < 0) return kNotPossible;
     if (pid == 0) {
+        signal(SIGALRM, SIG_DFL);
+        alarm(seconds);
         int result = kChildDied;
         try {
             result = body();
@@ -50,7 +53,7 @@ int OnSmallDisk(const fs::path& folder, std::size_t bytes, const std::function<i
 
 int WithFileSizeLimit(std::size_t bytes, const std::function<int()>& body) {
     return InChild([&] {
-        signal(SIGXFSZ, SIG_IGN);
+        signal(SIGXFSZ, SIG_DFL);
         const rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return kNotPossible;
         return body();
@@ -61,8 +64,16 @@ int AsUnprivilegedUser(const fs::path& folder, const std::function<int()>& body)
     fs::permissions(folder, fs::perms::all);
     if (geteuid() != 0) return body();
     return InChild([&] {
-        constexpr uid_t kNobody = 65534;
-        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) return kNotPossible;
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+        if (syscall(SYS_capget, &header, data) != 0) return kNotPossible;
+        for (const unsigned capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER, CAP_FSETID, CAP_CHOWN}) {
+            const __u32 bit = ~(__u32{1} << (capability % 32));
+            data[capability / 32].effective &= bit;
+            data[capability / 32].permitted &= bit;
+            data[capability / 32].inheritable &= bit;
+        }
+        if (syscall(SYS_capset, &header, data) != 0) return kNotPossible;
         return body();
     });
 }

@@ -2,7 +2,8 @@
 // may not write. Each runs its body in a forked child, so that nothing of the fault reaches
 // other tests, and returns the body's result: 0 when every check of the body held, else the
 // body's own code (the body says on the error stream what failed), kNotPossible when the fault
-// cannot be made here, kChildDied when the child did not return.
+// cannot be made here, kChildDied when the child did not return (killed by a signal, or still
+// running at its time limit).
 #pragma once
 
 #include <cstddef>
@@ -14,17 +15,20 @@ namespace testsupport {
 constexpr int kNotPossible = 250;
 constexpr int kChildDied = 251;
 
-int InChild(const std::function<int()>& body);
+// The child is killed after `seconds`, so that a body that blocks fails instead of hanging.
+int InChild(const std::function<int()>& body, unsigned seconds = 60);
 
 // A tmpfs of `bytes` mounted on `folder` (created) in a mount namespace of the child's own.
 int OnSmallDisk(const std::filesystem::path& folder, std::size_t bytes, const std::function<int()>& body);
 
-// Files limited to `bytes` (RLIMIT_FSIZE) with SIGXFSZ ignored: a write beyond fails (EFBIG).
+// Files limited to `bytes` (RLIMIT_FSIZE), with SIGXFSZ at its default action, which ends the
+// child: the code under test must see to it that a write beyond fails (EFBIG) instead.
 int WithFileSizeLimit(std::size_t bytes, const std::function<int()>& body);
 
-// As the unprivileged user nobody (uid and gid 65534) when the tests run as root, for whom
-// permission checks would always pass; as the running user otherwise. `folder` is made writable
-// for everybody first.
+// Without the privileges that let root ignore file modes and owners (CAP_DAC_OVERRIDE,
+// CAP_DAC_READ_SEARCH, CAP_FOWNER, CAP_FSETID, CAP_CHOWN), which a child of root gives up;
+// as the running user otherwise, who has none of them. The child keeps its user, so that it can
+// still reach folders that only their owner may enter. `folder` is made writable for everybody.
 int AsUnprivilegedUser(const std::filesystem::path& folder, const std::function<int()>& body);
 
 // 0 when `ok`, else 1 after naming `what` on the error stream: the checks of a body.

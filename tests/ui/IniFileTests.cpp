@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
-#include <filesystem>
+#include <climits>
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -16,9 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void WriteText(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-}
+void WriteText(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
 
 std::string ReadText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -42,12 +44,12 @@ TEST(IniFile, ReadsValuesWithTheProfileRules) {
               "[Main Parameters]\r\n"
               "B5=170\r\n");
     const TIniFile ini(file.string());
-    EXPECT_EQ(ini.ReadString("Main Parameters", "B1", "12"), "14");     // case, blanks, first wins
-    EXPECT_EQ(ini.ReadString("Main Parameters", "B2", "200"), "");      // present but empty
-    EXPECT_EQ(ini.ReadString("Main Parameters", "B3", "200"), "230");   // one pair of quotes
-    EXPECT_EQ(ini.ReadString("Main Parameters", "B4", "200"), "'x");    // unpaired quote stays
+    EXPECT_EQ(ini.ReadString("Main Parameters", "B1", "12"), "14");    // case, blanks, first wins
+    EXPECT_EQ(ini.ReadString("Main Parameters", "B2", "200"), "");     // present but empty
+    EXPECT_EQ(ini.ReadString("Main Parameters", "B3", "200"), "230");  // one pair of quotes
+    EXPECT_EQ(ini.ReadString("Main Parameters", "B4", "200"), "'x");   // unpaired quote stays
     EXPECT_EQ(ini.ReadString("Main Parameters", "V1", ""), "Треугольная");
-    EXPECT_EQ(ini.ReadString("Main Parameters", "B5", "120"), "120");   // only the first section
+    EXPECT_EQ(ini.ReadString("Main Parameters", "B5", "120"), "120");  // only the first section
     EXPECT_EQ(ini.ReadString("Missing", "B1", "12"), "12");
     EXPECT_EQ(TIniFile((file.parent_path() / "none.vlt").string()).ReadString("Main Parameters", "B1", "12"), "12");
 }
@@ -97,25 +99,11 @@ TEST(IniFile, WriteCreatesTheFileAndValuesReadBackExactly) {
     EXPECT_EQ(ini.ReadString("Main Parameters", "lines", "none"), "none");
 }
 
-TEST(IniFile, RefusedWriteRaisesAndLeavesTheFile) {
-    const fs::path dir = testsupport::FreshOutputDir("ini_refused");
-    // A path below a regular file cannot be created, not even by root.
-    WriteText(dir / "plain", "not a folder");
-    const std::string target = (dir / "plain" / "p.vlt").string();
-    try {
-        TIniFile(target).WriteString("Main Parameters", "B1", "12");
-        ADD_FAILURE() << "write succeeded";
-    } catch (const EIniFileException& error) {
-        EXPECT_EQ(error.what(), "Unable to write to " + target);
-    }
-    EXPECT_EQ(ReadText(dir / "plain"), "not a folder");
-}
-
 // The project's option rows in code page 1251, as the profile functions write them.
 const std::string kCp1251Options =
     "V1=\xD2\xF0\xE5\xF3\xE3\xEE\xEB\xFC\xED\xE0\xFF\r\n"  // Треугольная
-    "V2=\xCD\xE5\xF2\r\n"                                   // Нет
-    "V3=\xC4\xE0\r\n";                                      // Да
+    "V2=\xCD\xE5\xF2\r\n"                                  // Нет
+    "V3=\xC4\xE0\r\n";                                     // Да
 
 TEST(IniFile, ReadsCodePage1251AndEarlierUtf8FilesAndWritesCodePage1251WithCrLf) {
     struct Case {
@@ -156,21 +144,35 @@ TEST(IniFile, ReadsCodePage1251AndEarlierUtf8FilesAndWritesCodePage1251WithCrLf)
     }
 }
 
-// Every check of a child, as its exit code.
-int FileLeft(const fs::path& file, const std::string& before, const std::function<void()>& write) {
+// Every check of a child, as its exit code. `cause` is what the message says after the
+// class library's text ("" for a message of its own).
+// With no `before`, nothing was under the name and nothing may be made there.
+int FileLeft(const fs::path& file, const std::optional<std::string>& before, const std::function<void()>& write,
+             const std::string& cause = "") {
     int failed = 0;
     try {
         write();
         failed += testsupport::Held(false, "the write raises");
     } catch (const EIniFileException& error) {
-        failed += testsupport::Held(std::string(error.what()).starts_with("Unable to write to " + file.string()),
-                                    "the message names the file");
+        const std::string message = error.what();
+        failed +=
+            testsupport::Held(message.starts_with("Unable to write to " + file.string()), "the message names the file");
+        if (!cause.empty())
+            failed += testsupport::Held(message == "Unable to write to " + file.string() + ": " + cause,
+                                        ("the message gives the cause: " + cause + "; it is: " + message).c_str());
     }
-    failed += testsupport::Held(ReadText(file) == before, "the file is left byte for byte");
-    std::size_t temporary = 0;
-    for (const auto& entry : fs::directory_iterator(file.parent_path()))
-        temporary += entry.path().filename().string().find(".tmp") != std::string::npos ? 1 : 0;
-    failed += testsupport::Held(temporary == 0, "no temporary file is left");
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(file, error);
+    if (!before)
+        failed += testsupport::Held(!fs::exists(status), "nothing is made");
+    else if (fs::is_regular_file(status))
+        failed += testsupport::Held(ReadText(file) == *before, "the file is left byte for byte");
+    if (fs::is_directory(file.parent_path(), error)) {
+        std::size_t temporary = 0;
+        for (const auto& entry : fs::directory_iterator(file.parent_path()))
+            temporary += entry.path().filename().string().find(".tmp") != std::string::npos ? 1 : 0;
+        failed += testsupport::Held(temporary == 0, "no temporary file is left");
+    }
     return failed;
 }
 
@@ -203,42 +205,107 @@ TEST(IniFile, CharacterOutsideCodePage1251IsRefusedAndTheFileIsLeft) {
     }
 }
 
-TEST(IniFile, FailedWriteRaisesAndLeavesTheOldFileByteForByte) {
+TEST(IniFile, FailedWriteRaisesWithItsCauseAndLeavesTheOldFileByteForByte) {
     const std::string before = "[Main Parameters]\r\nB1=12\r\nV3=Да\r\n";
     const fs::path dir = testsupport::FreshOutputDir("ini_failed_write");
-    // A full disk: a small file system filled up after the project file was written.
-    const fs::path disk = dir / "disk";
-    const int full = testsupport::OnSmallDisk(disk, 64 * 1024, [&] {
-        const fs::path file = disk / "p.vlt";
-        WriteText(file, before);
-        {
-            std::ofstream filler(disk / "filler", std::ios::binary);
-            const std::string block(4096, 'x');
-            while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+    auto writeTwenty = [](const fs::path& file) {
+        return [file] { TIniFile(file.string()).WriteStrings("Main Parameters", TwentyKeys()); };
+    };
+    struct Case {
+        const char* name;
+        fs::path file;
+        std::string cause;
+        // Runs the write, in a child where the fault needs one.
+        std::function<int(const Case&)> run;
+    };
+    // Nothing under the name before (a FIFO's content is not compared).
+    // Nothing was under the name before; a FIFO stays one (its content is not read).
+    auto plain = [&](const Case& c) {
+        std::error_code error;
+        const std::optional<std::string> left =
+            fs::is_fifo(c.file, error) ? std::optional<std::string>("") : std::nullopt;
+        return testsupport::InChild([&] { return FileLeft(c.file, left, writeTwenty(c.file), c.cause); }, 20);
+    };
+    WriteText(dir / "plain", "a file, not a folder");
+    fs::create_directories(dir / "read_only");
+    WriteText(dir / "read_only" / "p.vlt", before);
+    fs::permissions(dir / "read_only" / "p.vlt",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::create_directories(dir / "fifo");
+    ASSERT_EQ(::mkfifo((dir / "fifo" / "p.vlt").c_str(), 0666), 0);
+    WriteText(dir / "limited.vlt", before);
+    const Case cases[] = {
+        {"below a regular file", dir / "plain" / "p.vlt", "папка не существует: на её месте файл", plain},
+        {"missing folder", dir / "missing" / "p.vlt", "папка не существует", plain},
+        {"name over the limit", dir / (std::string(NAME_MAX + 1, 'p')), "слишком длинное имя файла", plain},
+        {"FIFO", dir / "fifo" / "p.vlt", "это канал (FIFO), а не файл", plain},
+        {"read-only file", dir / "read_only" / "p.vlt", "нет доступа на запись",
+         [&](const Case& c) {
+             return testsupport::AsUnprivilegedUser(dir / "read_only", [&] {
+                 return FileLeft(c.file, before, writeTwenty(c.file), c.cause);
+             });
+         }},
+        {"file-size limit", dir / "limited.vlt", "файл превышает допустимый размер",
+         [&](const Case& c) {
+             return testsupport::WithFileSizeLimit(before.size() + 16, [&] {
+                 return FileLeft(c.file, before, writeTwenty(c.file), c.cause);
+             });
+         }},
+        {"full disk", dir / "disk" / "p.vlt", "на диске нет места",
+         [&](const Case& c) {
+             // A small file system filled up after the project file was written.
+             const int full = testsupport::OnSmallDisk(dir / "disk", 64 * 1024, [&] {
+                 WriteText(c.file, before);
+                 {
+                     std::ofstream filler(dir / "disk" / "filler", std::ios::binary);
+                     const std::string block(4096, 'x');
+                     while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+                     }
+                 }
+                 return FileLeft(c.file, before, writeTwenty(c.file), c.cause);
+             });
+             if (full != testsupport::kNotPossible) return full;
+             std::fprintf(stderr, "no tmpfs can be mounted here: the full disk is left to the file-size limit\n");
+             return 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.run(c), 0);
+    }
+    EXPECT_TRUE(fs::is_fifo(dir / "fifo" / "p.vlt"));
+}
+
+TEST(IniFile, FileThatIsNotARegularFileIsRefusedWithoutWaitingOnIt) {
+    const fs::path dir = testsupport::FreshOutputDir("ini_not_regular");
+    ASSERT_EQ(::mkfifo((dir / "fifo.vlt").c_str(), 0666), 0);
+    fs::create_directory(dir / "folder.vlt");
+    struct Case {
+        fs::path file;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {dir / "fifo.vlt", "это канал (FIFO), а не файл"},
+        {dir / "folder.vlt", "это папка, а не файл"},
+        {"/dev/null", "это устройство, а не файл"},
+    };
+    const int result = testsupport::InChild(
+        [&] {
+            int failed = 0;
+            for (const Case& c : cases) {
+                try {
+                    TIniFile(c.file.string()).ReadString("Main Parameters", "B1", "12");
+                    failed += testsupport::Held(false, "the read raises");
+                } catch (const EIniFileException& error) {
+                    failed += testsupport::Held(error.what() ==
+                                                    "Не удалось открыть файл «" + c.file.string() + "»: " + c.cause,
+                                                error.what());
+                }
             }
-        }
-        return FileLeft(file, before, [&] { TIniFile(file.string()).WriteStrings("Main Parameters", TwentyKeys()); });
-    });
-    if (full == testsupport::kNotPossible)
-        std::fprintf(stderr, "no tmpfs can be mounted here: the full disk is left to the file-size limit\n");
-    else
-        EXPECT_EQ(full, 0) << "full disk";
-    // The same by a limit of the file size.
-    const fs::path limited = dir / "limited.vlt";
-    WriteText(limited, before);
-    EXPECT_EQ(testsupport::WithFileSizeLimit(before.size() + 16, [&] {
-                  return FileLeft(limited, before,
-                                  [&] { TIniFile(limited.string()).WriteStrings("Main Parameters", TwentyKeys()); });
-              }),
-              0)
-        << "file-size limit";
-    // A name so long that no temporary file can be made beside it.
-    const fs::path longName = dir / (std::string(250, 'p') + ".vlt");
-    WriteText(longName, before);
-    EXPECT_EQ(FileLeft(longName, before,
-                       [&] { TIniFile(longName.string()).WriteStrings("Main Parameters", TwentyKeys()); }),
-              0)
-        << "over-long name";
+            return failed;
+        },
+        20);
+    EXPECT_EQ(result, 0);
 }
 
 }  // namespace
