@@ -233,17 +233,17 @@ std::string TemporaryStem(const std::string& file, std::size_t nameMax) {
 
 void CheckReplaceable(const std::string& target) {
     const std::string file = FinalName(target);
+    // What stands under the name first: a FIFO is refused as one, wherever it is.
     struct stat st {};
+    const bool exists = ::stat(file.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT) Throw(errno, target);
+    if (exists) NeedRegular(st.st_mode, target);
     const std::string folder = FolderOf(file);
-    if (::stat(folder.c_str(), &st) != 0) Throw(errno, folder);
-    if (!S_ISDIR(st.st_mode)) Throw(ENOTDIR, folder);
+    struct stat dir {};
+    if (::stat(folder.c_str(), &dir) != 0) Throw(errno, folder);
+    if (!S_ISDIR(dir.st_mode)) Throw(ENOTDIR, folder);
     if (::access(folder.c_str(), W_OK | X_OK) != 0) Throw(errno, folder);
-    if (::stat(file.c_str(), &st) == 0) {
-        NeedRegular(st.st_mode, target);
-        if (::access(file.c_str(), W_OK) != 0) Throw(errno, target);
-    } else if (errno != ENOENT) {
-        Throw(errno, target);
-    }
+    if (exists && ::access(file.c_str(), W_OK) != 0) Throw(errno, target);
 }
 
 PendingFile::PendingFile(const std::string& target, std::string_view bytes)
