@@ -14,7 +14,8 @@ def files(args):
     for a in args:
         p = pathlib.Path(a)
         if p.is_dir():
-            yield from sorted(p.rglob("*.dxf"))
+            # Regular files only: a FIFO that a test left under a drawing's name would block.
+            yield from sorted(f for f in p.rglob("*.dxf") if f.is_file())
         else:
             yield p
 

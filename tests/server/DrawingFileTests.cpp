@@ -124,6 +124,8 @@ TEST_F(DrawingFile, NameThatCannotBeWrittenIsRefusedAtSaveAs) {
     }
     EXPECT_TRUE(fs::is_fifo(folder / "fifo.dxf"));
     EXPECT_EQ(FilesIn(folder), 1u);
+    // Nothing that reads every drawing of the output folder may wait on it afterwards.
+    fs::remove(folder / "fifo.dxf");
 }
 
 // Names up to the file system's limit are saved, and a link is written through and stays a link.
