@@ -1,8 +1,8 @@
 #include "server/Inspect.h"
 
 #include "server/automation/ComObjects.h"
-#include "server/dxf/File.h"
 #include "server/entities/Kinds.h"
+#include "server/file/File.h"
 
 namespace inspect {
 
