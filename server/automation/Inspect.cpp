@@ -91,8 +91,6 @@ std::optional<EntityInfo> EntityOf(IDispatch* entity) {
     return Describe(*node->NodeEntity(), doc ? doc->Measurement() : 1);
 }
 
-bool ApplicationRunning() { return static_cast<bool>(State().application); }
-
 DocumentInfo LoadDxfFile(const std::filesystem::path& file) {
     std::shared_ptr<Document> doc;
     try {
