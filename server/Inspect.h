@@ -176,8 +176,6 @@ std::optional<DocumentInfo> ActiveDocument();
 std::optional<DocumentInfo> DocumentOf(IDispatch* object);
 // One entity behind an entity interface (also after it was deleted: its last state).
 std::optional<EntityInfo> EntityOf(IDispatch* entity);
-// Whether a server application object exists (created and not reset).
-bool ApplicationRunning();
 
 // --- Files -------------------------------------------------------------------------------
 // A DXF file read with the server's own reader into the inspection values (fileName set, not

@@ -7,13 +7,17 @@ The layers are the rows of the README's "Layout" table; the table is read here, 
 check cannot say different things. A row's "folder" cell names its folders in backticks (a row with
 several folders is one layer); a source file belongs to the row with the longest folder that holds it.
 The "may use" cell says what the row's files may include besides their own layer:
-  - a folder in backticks: the layer of that row (`server/` does not reach into `server/geometry/`,
-    which is a row of its own);
+  - a folder in backticks: the layer of that row, which must stand above it in the table (`server/`
+    does not reach into `server/geometry/`, which is a row of its own);
   - a file in backticks: that one header of a layer otherwise out of reach;
-  - "Qt 6": Qt headers (no other row may include one);
-  - "everything above": every row above it, and any library.
-It also checks that no two sources include each other, directly or round a longer circle, where a
-source is a header and its .cpp taken together (Forms.h + Forms.cpp).
+  - "everything above": every row above it;
+  - "Qt 6", "Clipper", "GoogleTest", "Google Benchmark": that library's headers. A row that does not
+    name a library may not include it ("everything above" names none); the standard library and
+    POSIX are open to every row.
+An include names a file of the tree whether it is written in quotes or in angle brackets (the tree's
+root is an include folder); either way it keeps to the table. It also checks that no two sources
+include each other, directly or round a longer circle, where a source is a header and its .cpp taken
+together (Forms.h + Forms.cpp).
 
 Exit code 0 when every include keeps to the table, 1 otherwise.
 """
@@ -24,9 +28,17 @@ import sys
 
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
-QT_HEADER = re.compile(r"^(Q[A-Z]\w*|Qt\w*)(/|$)")
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:<([^>]+)>|"([^"]+)")')
+ANY_INCLUDE = re.compile(r"^\s*#\s*include\b")
 TICKED = re.compile(r"`([^`]+)`")
+
+# The libraries a row must name to include them, each by the headers it is known by.
+LIBRARIES = {
+    "Qt 6": re.compile(r"^(Q[A-Z]\w*|Qt\w*)(/|$)"),
+    "Clipper": re.compile(r"^(polyclipping/|clipper2/)?clipper[\w.]*\.(h|hpp)$"),
+    "GoogleTest": re.compile(r"^(gtest|gmock)/"),
+    "Google Benchmark": re.compile(r"^benchmark/"),
+}
 
 
 class Layer:
@@ -35,7 +47,7 @@ class Layer:
         self.folders = folders
         self.cell = cell
         self.everything_above = "everything above" in cell
-        self.qt = self.everything_above or "Qt 6" in cell
+        self.libraries = {name for name in LIBRARIES if name in cell}
         self.names = [t for t in TICKED.findall(cell) if "/" in t]
         self.layers = set()  # filled by resolve()
         self.files = set()
@@ -97,10 +109,14 @@ def resolve(layers, root):
             layer.layers = {other for other in layers if other.number < layer.number}
         for name in layer.names:
             if name.endswith("/"):
-                if name in by_folder:
-                    layer.layers.add(by_folder[name])
-                else:
+                if name not in by_folder:
                     problems.append(f"README: {layer.name} may use `{name}`, which is no folder of the table")
+                elif by_folder[name].number >= layer.number:
+                    # The table goes from the bottom up: a row uses only rows before it, so the
+                    # layers stand in one strict order.
+                    problems.append(f"README: {layer.name} may use `{name}`, which does not stand above it")
+                else:
+                    layer.layers.add(by_folder[name])
             elif (root / name).is_file():
                 layer.files.add(name)
             else:
@@ -122,24 +138,36 @@ def sources(root):
     return sorted(found)
 
 
+def tree_file(root, path):
+    """path relative to the tree's root when it names a file of the tree, else None."""
+    if not path.is_file():
+        return None
+    try:
+        return path.resolve().relative_to(root.resolve()).as_posix()
+    except ValueError:
+        return None
+
+
 def includes(root, rel):
-    """(line number, kind, target) of each include; a quoted target found in the tree is made
-    relative to the source folder, trying the including file's folder first as the compiler does."""
+    """(line number, kind, target) of each include. A target that names a file of the tree is
+    "ours", made relative to the source folder: a quoted one tried in the including file's folder
+    first and then at the root, one in angle brackets at the root, as the compiler finds them. Any
+    other target is a "library"; an include that names no header plainly is "unreadable"."""
     text = (root / rel).read_text(encoding="utf-8", errors="replace")
     for number, line in enumerate(text.splitlines(), 1):
         m = INCLUDE.match(line)
         if not m:
+            if ANY_INCLUDE.match(line):
+                yield number, "unreadable", line.strip()
             continue
-        kind, target = m.groups()
-        if kind == '"':
-            beside = (root / rel).parent / target
-            if beside.is_file():
-                yield number, "ours", beside.resolve().relative_to(root.resolve()).as_posix()
-                continue
-            if (root / target).is_file():
-                yield number, "ours", pathlib.PurePosixPath(target).as_posix()
-                continue
-        yield number, "library", target
+        angled, quoted = m.groups()
+        target = angled or quoted
+        places = [root / target] if angled else [(root / rel).parent / target, root / target]
+        ours = next((t for t in (tree_file(root, p) for p in places) if t), None)
+        if ours:
+            yield number, "ours", ours
+        else:
+            yield number, "library", target
 
 
 def circles(edges):
@@ -186,9 +214,13 @@ def check(root):
         unit = rel.rsplit(".", 1)[0]
         for number, kind, target in includes(root, rel):
             where = f"{rel}:{number}"
+            if kind == "unreadable":
+                problems.append(f"{where}: an include that names no header: {target}")
+                continue
             if kind == "library":
-                if QT_HEADER.match(target) and not own.qt:
-                    problems.append(f"{where}: {own.name} may not include the Qt header <{target}>")
+                for library, headers in LIBRARIES.items():
+                    if headers.match(target) and library not in own.libraries:
+                        problems.append(f"{where}: {own.name} may not include the {library} header <{target}>")
                 continue
             target_unit = target.rsplit(".", 1)[0]
             if target_unit != unit:

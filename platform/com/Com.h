@@ -148,7 +148,6 @@ public:
         if (left == 0) delete this;
         return left;
     }
-    ULONG RefCount() const { return refs_.load(); }
 
 protected:
     ComObject() = default;
@@ -266,7 +265,6 @@ public:
     LONG LowBound() const { return lowBound_; }
     LONG HighBound() const { return lowBound_ + static_cast<LONG>(Count()) - 1; }
     ULONG Count() const;
-    std::uint16_t Features() const { return features_; }
     void SetFeatures(std::uint16_t f) { features_ = f; }
 
     HRESULT Redim(LONG highBound);  // keeps the elements that stay in range

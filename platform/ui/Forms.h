@@ -24,7 +24,6 @@ public:
     void SetExeName(const std::string& path) { exeName_ = path; }
 
     // The window the message loop serves; message boxes are owned by it.
-    QWidget* MainForm() const { return mainForm_; }
     void SetMainForm(QWidget* form);
 
     // A message box owned by the main window: IDYES, IDNO, IDCANCEL or IDOK.

@@ -4,7 +4,7 @@
 #include <exception>
 #include <new>
 
-#include "server/dxf/File.h"
+#include "server/file/File.h"
 #include "server/geometry/Geometry.h"
 
 namespace drawsrv {

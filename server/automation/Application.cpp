@@ -4,10 +4,10 @@
 #include <exception>
 #include <memory>
 
-#include "server/automation/CommandLine.h"
 #include "server/automation/ComObjects.h"
-#include "server/dxf/File.h"
+#include "server/automation/CommandLine.h"
 #include "server/dxf/Text.h"
+#include "server/file/File.h"
 
 namespace drawsrv {
 

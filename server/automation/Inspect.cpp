@@ -1,8 +1,8 @@
 #include "server/Inspect.h"
 
 #include "server/automation/ComObjects.h"
-#include "server/dxf/File.h"
 #include "server/entities/Kinds.h"
+#include "server/file/File.h"
 
 namespace inspect {
 
@@ -90,8 +90,6 @@ std::optional<EntityInfo> EntityOf(IDispatch* entity) {
     const auto doc = node->NodeDocument();
     return Describe(*node->NodeEntity(), doc ? doc->Measurement() : 1);
 }
-
-bool ApplicationRunning() { return static_cast<bool>(State().application); }
 
 DocumentInfo LoadDxfFile(const std::filesystem::path& file) {
     std::shared_ptr<Document> doc;

@@ -65,8 +65,9 @@ void Describe(inspect::EntityInfo& info, const Entity& e, int) {
 
 }  // namespace
 
-const KindDef& ArcKind() {
-    static const KindDef kind{EntityKind::Arc, "Arc", {{"ARC", Read}}, Write, Extents, Transform, Scale, Describe};
+template <>
+const KindDef& KindDefinition<EntityKind::Arc>() {
+    static const KindDef kind{"Arc", {{"ARC", Read}}, Write, Extents, Transform, Scale, Describe};
     return kind;
 }
 

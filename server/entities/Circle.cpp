@@ -45,9 +45,9 @@ void Describe(inspect::EntityInfo& info, const Entity& e, int) {
 
 }  // namespace
 
-const KindDef& CircleKind() {
-    static const KindDef kind{EntityKind::Circle, "Circle", {{"CIRCLE", Read}}, Write, Extents, Transform, Scale,
-                              Describe};
+template <>
+const KindDef& KindDefinition<EntityKind::Circle>() {
+    static const KindDef kind{"Circle", {{"CIRCLE", Read}}, Write, Extents, Transform, Scale, Describe};
     return kind;
 }
 

@@ -231,9 +231,9 @@ void Describe(inspect::EntityInfo& info, const Entity& e, int) {
 }  // namespace
 
 // A dimension covers its block; the writer adds the block it planned.
-const KindDef& DimensionKind() {
-    static const KindDef kind{EntityKind::Dimension, "Dimension", {{"DIMENSION", Read}}, Write, nullptr, Transform,
-                              Scale, Describe};
+template <>
+const KindDef& KindDefinition<EntityKind::Dimension>() {
+    static const KindDef kind{"Dimension", {{"DIMENSION", Read}}, Write, nullptr, Transform, Scale, Describe};
     return kind;
 }
 

@@ -376,9 +376,9 @@ void Describe(inspect::EntityInfo& info, const Entity& e, int measurement) {
 
 }  // namespace
 
-const KindDef& HatchKind() {
-    static const KindDef kind{EntityKind::Hatch, "Hatch", {{"HATCH", Read}}, Write, Extents, Transform, Scale,
-                              Describe};
+template <>
+const KindDef& KindDefinition<EntityKind::Hatch>() {
+    static const KindDef kind{"Hatch", {{"HATCH", Read}}, Write, Extents, Transform, Scale, Describe};
     return kind;
 }
 

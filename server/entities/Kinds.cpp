@@ -4,16 +4,20 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <utility>
 
 namespace drawsrv {
 
 namespace {
 
-// In the order of EntityKind.
-const std::array<const KindDef*, 9>& All() {
-    static const std::array<const KindDef*, 9> all{&PolylineKind(), &ArcKind(),       &CircleKind(),
-                                                   &MTextKind(),    &TextKind(),      &LeaderKind(),
-                                                   &DimensionKind(), &HatchKind(),    &RegionKind()};
+// Entry i is the definition of EntityKind i.
+template <std::size_t... I>
+std::array<const KindDef*, sizeof...(I)> Registry(std::index_sequence<I...>) {
+    return {&KindDefinition<static_cast<EntityKind>(I)>()...};
+}
+
+const std::array<const KindDef*, kEntityKinds>& All() {
+    static const auto all = Registry(std::make_index_sequence<kEntityKinds>());
     return all;
 }
 

@@ -76,7 +76,6 @@ struct FileType {
 };
 
 struct KindDef {
-    EntityKind kind;
     const char* name;  // "Polyline"
     // The file entity types read into this kind.
     std::vector<FileType> reads;
@@ -115,16 +114,29 @@ double MapAngle(double phi, const geo::Transform& t);
 // A text direction after the transform: a mirrored text is not written backwards or upside down.
 double MapTextAngle(double rot, const geo::Transform& t);
 
-// The kinds, each defined in its own file.
-const KindDef& PolylineKind();
-const KindDef& ArcKind();
-const KindDef& CircleKind();
-const KindDef& MTextKind();
-const KindDef& TextKind();
-const KindDef& LeaderKind();
-const KindDef& DimensionKind();
-const KindDef& HatchKind();
-const KindDef& RegionKind();
+// The definition of each kind, in the file of its kind. The registry is built from EntityKind,
+// so it holds the kinds in the enum's order by construction; a kind without a definition does
+// not link.
+template <EntityKind>
+const KindDef& KindDefinition();
+template <>
+const KindDef& KindDefinition<EntityKind::Polyline>();
+template <>
+const KindDef& KindDefinition<EntityKind::Arc>();
+template <>
+const KindDef& KindDefinition<EntityKind::Circle>();
+template <>
+const KindDef& KindDefinition<EntityKind::MText>();
+template <>
+const KindDef& KindDefinition<EntityKind::Text>();
+template <>
+const KindDef& KindDefinition<EntityKind::Leader>();
+template <>
+const KindDef& KindDefinition<EntityKind::Dimension>();
+template <>
+const KindDef& KindDefinition<EntityKind::Hatch>();
+template <>
+const KindDef& KindDefinition<EntityKind::Region>();
 
 // The entity moved by a transform: a rotation or a mirror (arcs keep their sense as drawn, texts
 // stay readable), with a uniform scale also for block references read from files.

@@ -172,9 +172,9 @@ void Describe(inspect::EntityInfo& info, const Entity& e, int) {
 
 }  // namespace
 
-const KindDef& LeaderKind() {
-    static const KindDef kind{EntityKind::Leader, "Leader", {{"LEADER", Read}}, Write, Extents, Transform, nullptr,
-                              Describe};
+template <>
+const KindDef& KindDefinition<EntityKind::Leader>() {
+    static const KindDef kind{"Leader", {{"LEADER", Read}}, Write, Extents, Transform, nullptr, Describe};
     return kind;
 }
 

@@ -135,9 +135,9 @@ void Describe(inspect::EntityInfo& info, const Entity& e, int) {
 
 }  // namespace
 
-const KindDef& MTextKind() {
-    static const KindDef kind{EntityKind::MText, "MText", {{"MTEXT", Read}}, Write, Extents, Transform, Scale,
-                              Describe};
+template <>
+const KindDef& KindDefinition<EntityKind::MText>() {
+    static const KindDef kind{"MText", {{"MTEXT", Read}}, Write, Extents, Transform, Scale, Describe};
     return kind;
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -128,6 +129,18 @@ struct RegionData {
 
 using EntityData = std::variant<PolylineData, ArcData, CircleData, MTextData, TextData, LeaderData, DimensionData,
                                 HatchData, RegionData>;
+
+// An entity's kind is the index of its data: EntityKind and EntityData keep one order.
+inline constexpr std::size_t kEntityKinds = std::variant_size_v<EntityData>;
+template <EntityKind K, class Data>
+inline constexpr bool kHolds =
+    std::is_same_v<std::variant_alternative_t<static_cast<std::size_t>(K), EntityData>, Data>;
+static_assert(static_cast<std::size_t>(EntityKind::Region) + 1 == kEntityKinds);
+static_assert(kHolds<EntityKind::Polyline, PolylineData> && kHolds<EntityKind::Arc, ArcData> &&
+              kHolds<EntityKind::Circle, CircleData> && kHolds<EntityKind::MText, MTextData> &&
+              kHolds<EntityKind::Text, TextData> && kHolds<EntityKind::Leader, LeaderData> &&
+              kHolds<EntityKind::Dimension, DimensionData> && kHolds<EntityKind::Hatch, HatchData> &&
+              kHolds<EntityKind::Region, RegionData>);
 
 // Lineweights as AutoCAD numbers them: hundredths of a millimetre, or one of these.
 inline constexpr int kLineweightByLayer = -1;

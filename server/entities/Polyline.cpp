@@ -148,9 +148,9 @@ void Describe(inspect::EntityInfo& info, const Entity& e, int) {
 
 }  // namespace
 
-const KindDef& PolylineKind() {
-    static const KindDef kind{EntityKind::Polyline,
-                              "Polyline",
+template <>
+const KindDef& KindDefinition<EntityKind::Polyline>() {
+    static const KindDef kind{"Polyline",
                               {{"LWPOLYLINE", ReadLwPolyline}, {"LINE", ReadLine}, {"POLYLINE", ReadOldPolyline}},
                               Write,
                               Extents,

@@ -42,8 +42,9 @@ void Describe(inspect::EntityInfo& info, const Entity& e, int) {
 
 }  // namespace
 
-const KindDef& RegionKind() {
-    static const KindDef kind{EntityKind::Region, "Region", {}, Write, Extents, Transform, nullptr, Describe};
+template <>
+const KindDef& KindDefinition<EntityKind::Region>() {
+    static const KindDef kind{"Region", {}, Write, Extents, Transform, nullptr, Describe};
     return kind;
 }
 

@@ -57,8 +57,9 @@ void Describe(inspect::EntityInfo& info, const Entity& e, int) {
 
 }  // namespace
 
-const KindDef& TextKind() {
-    static const KindDef kind{EntityKind::Text, "Text", {{"TEXT", Read}}, Write, Extents, Transform, Scale, Describe};
+template <>
+const KindDef& KindDefinition<EntityKind::Text>() {
+    static const KindDef kind{"Text", {{"TEXT", Read}}, Write, Extents, Transform, Scale, Describe};
     return kind;
 }
 

@@ -76,11 +76,6 @@ std::string TakeError() {
     return WideToUtf8(d);
 }
 
-bool ErrorPending() {
-    ComPtr<IErrorInfo> info;
-    return GetErrorInfo(0, &info) == S_OK && info;
-}
-
 Variant Points(const std::vector<double>& xyz) {
     Variant v = VarArrayCreate(0, static_cast<LONG>(xyz.size()) - 1, varDouble);
     for (std::size_t i = 0; i < xyz.size(); ++i) v.Array()->PutDouble(static_cast<LONG>(i), xyz[i]);

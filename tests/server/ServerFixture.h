@@ -36,8 +36,6 @@ protected:
 
 // The pending error object's description (UTF-8), "" when there is none; the object is taken.
 std::string TakeError();
-// Whether an error object is pending (it is taken).
-bool ErrorPending();
 
 Variant Points(const std::vector<double>& xyz);
 // A dispatch array (lower bound 0) of the entities, as the kit builds it.

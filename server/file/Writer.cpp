@@ -10,10 +10,10 @@
 
 #include "platform/com/FileReplace.h"
 #include "server/ServerError.h"
-#include "server/dxf/File.h"
 #include "server/dxf/Xdata.h"
 #include "server/entities/DimStyle.h"
 #include "server/entities/Kinds.h"
+#include "server/file/File.h"
 
 namespace drawsrv {
 
