@@ -96,10 +96,10 @@ std::size_t NameMax(const std::string& folder) {
     return max > 0 ? static_cast<std::size_t>(max) : NAME_MAX;
 }
 
-// Removes the temporary files of `file` that a killed replacement left in its folder: those of
-// the running user that nobody holds locked (a replacement in progress or a drawing waiting to
-// be put in place holds its own).
-void RemoveLeftovers(const std::string& folder, const std::string& stemPath) {
+// Removes the temporary files of a file that a killed replacement left in its folder: those of
+// the running user or of the file's owner (whom a replacement gives them) that nobody holds
+// locked (a replacement in progress or a drawing waiting to be put in place holds its own).
+void RemoveLeftovers(const std::string& folder, const std::string& stemPath, uid_t owner) {
     const std::string stem = NameOf(stemPath);
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) return;
@@ -112,7 +112,7 @@ void RemoveLeftovers(const std::string& folder, const std::string& stemPath) {
         if (fd < 0) continue;
         struct stat held {};
         struct stat named {};
-        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && (held.st_uid == ::geteuid() || held.st_uid == owner) &&
             ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
             named.st_dev == held.st_dev && named.st_ino == held.st_ino)
             ::unlinkat(dirFd, name.c_str(), 0);
@@ -254,7 +254,7 @@ PendingFile::PendingFile(const std::string& target, std::string_view bytes)
     if (replacing) NeedRegular(old.st_mode, target_);
     const std::string folder = FolderOf(final_);
     const std::string stem = TemporaryStem(final_, NameMax(folder));
-    RemoveLeftovers(folder, stem);
+    RemoveLeftovers(folder, stem, replacing ? old.st_uid : ::geteuid());
 
     struct stat made {};
     for (unsigned attempt = 0; fd_ < 0; ++attempt) {
@@ -267,8 +267,18 @@ PendingFile::PendingFile(const std::string& target, std::string_view bytes)
             Throw(error, target_);
         }
         // Locked, and still under its name: another replacement's clean-up may have taken it
-        // for a leftover in the moment between its creation and the lock.
-        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd_, &made) != 0 || made.st_nlink == 0) {
+        // for a leftover in the moment between its creation and the lock. A file system without
+        // locks leaves the file unlocked, and the clean-up then never takes it either.
+        const bool taken = ::flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        if (::fstat(fd_, &made) != 0) {
+            const int error = errno;
+            ::close(fd_);
+            fd_ = -1;
+            ::unlink(path_.c_str());
+            path_.clear();
+            Throw(error, target_);
+        }
+        if (taken || made.st_nlink == 0) {
             ::close(fd_);
             fd_ = -1;
             if (attempt >= 100) {
