@@ -250,12 +250,23 @@ void TfrmMain::vleMainParametersValidate(QObject*, int ACol, int ARow, const std
                                          const std::string& KeyValue) {
     if (ARow < 1 || ARow > kNumberRows) return;
     const std::string refusal = ValueRefusal(ARow, KeyName, KeyValue);
-    if (refusal.empty()) return;
+    // An accepted value is what a later refusal in this cell gives back.
+    if (refusal.empty()) {
+        FSavedCellText = KeyValue;
+        return;
+    }
     ShowMessage(refusal);
     vleMainParameters->SetCell(ACol, ARow, FSavedCellText);
+    vleMainParameters->ReturnAfterMessage(ARow);
 }
 
 std::string TfrmMain::ValueRefusal(int ARow, const std::string& KeyName, const std::string& KeyValue) const {
+    // An option is one of its pick items, letter for letter: the run compares the exact texts.
+    if (ARow > kNumberRows) {
+        for (const char* item : kParameterRows[ARow - 1].options)
+            if (KeyValue == item) return std::string();
+        return "Значение не входит в список допустимых значений!\n" + KeyName + " : " + KeyValue;
+    }
     double value = 0.0;
     try {
         value = StrToFloat(KeyValue);
@@ -275,11 +286,12 @@ void TfrmMain::EndGridEdit() { vleMainParameters->EndEdit(); }
 
 bool TfrmMain::GridValuesAccepted() {
     // In row order, so that rows 2 and 3 are known to be numbers before they bound rows 3 and 4.
-    for (int row = 1; row <= kNumberRows; ++row) {
+    for (int row = 1; row <= kRows; ++row) {
         const std::string refusal = ValueRefusal(row, vleMainParameters->Cell(0, row), vleMainParameters->Cell(1, row));
         if (refusal.empty()) continue;
         ShowMessage(refusal);
         vleMainParameters->setCurrentCell(row - 1, 1);
+        vleMainParameters->ReturnAfterMessage(row);
         return false;
     }
     return true;
