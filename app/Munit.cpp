@@ -12,6 +12,7 @@
 #include <QTabWidget>
 
 #include <array>
+#include <memory>
 #include <stdexcept>
 
 #include "app/JobTable.h"
@@ -421,18 +422,14 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 // The drawing run
 // ---------------------------------------------------------------------------------------------
 
-void TfrmMain::BuildJobList() {
+std::unique_ptr<JobRun> TfrmMain::BuildJobList() {
     for (int row = 1; row <= kNumberRows; ++row)
         *kParameterRows[row - 1].global = StrToFloat(vleMainParameters->Cell(1, row));
     // An option is 1.0 at the first text of its pick list, 0.0 at any other.
     for (int row = kNumberRows + 1; row <= kRows; ++row)
         *kParameterRows[row - 1].global =
             vleMainParameters->Cell(1, row) == kParameterRows[row - 1].options[0] ? 1.0 : 0.0;
-    for (TDrawProc proc : JobTable()) {
-        auto* job = new _tag_DRAWINGPARAMS;
-        job->drawProc = proc;
-        DrawingJobs.push_back(job);
-    }
+    return std::make_unique<JobRun>(JobTable());
 }
 
 void TfrmMain::bCreateDrawingsClick(QObject*) {
@@ -448,21 +445,12 @@ void TfrmMain::bCreateDrawingsClick(QObject*) {
     }
 
     // The texts are converted before any job exists and before the server is hidden.
-    try {
-        BuildJobList();
-    } catch (...) {
-        for (auto* job : DrawingJobs) delete job;
-        DrawingJobs.clear();
-        throw;
-    }
+    std::unique_ptr<JobRun> jobs = BuildJobList();
 
     FRunning = true;
-    auto cleanUp = [this] {
-        for (auto& job : DrawingJobs) {
-            delete job;
-            job = nullptr;
-        }
-        DrawingJobs.clear();
+    // The jobs first, then the hint line and the server.
+    auto cleanUp = [this, &jobs] {
+        jobs.reset();
         stParametersHint->setText(QString());
         stParametersHint->repaint();
         if (AcadApp) AcadApp->put_Visible(VARIANT_TRUE);
@@ -470,13 +458,12 @@ void TfrmMain::bCreateDrawingsClick(QObject*) {
     };
     try {
         if (AcadApp) AcadApp->put_Visible(VARIANT_FALSE);
-        for (std::size_t i = 0; i < DrawingJobs.size(); ++i) {
-            stParametersHint->setText(Q("Обрабатывается чертеж: № " + IntToStr(static_cast<int>(i) + 1) + " из " +
-                                        IntToStr(static_cast<int>(DrawingJobs.size())) + " ..."));
+        jobs->Run([this](std::size_t index, std::size_t count) {
+            stParametersHint->setText(Q("Обрабатывается чертеж: № " + IntToStr(static_cast<int>(index) + 1) + " из " +
+                                        IntToStr(static_cast<int>(count)) + " ..."));
             // The message loop does not run during the run: the hint line is painted now.
             stParametersHint->repaint();
-            DrawingJobs[i]->drawProc(DrawingJobs[i]);
-        }
+        });
     } catch (...) {
         cleanUp();
         throw;

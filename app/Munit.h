@@ -4,12 +4,14 @@
 
 #include <QMainWindow>
 
+#include <memory>
 #include <string>
 
 #include "app/ValueListEditor.h"
 #include "platform/com/Com.h"
 #include "platform/ui/Dialogs.h"
 
+class JobRun;
 class QAction;
 class QCloseEvent;
 class QLabel;
@@ -92,7 +94,8 @@ private:
     // Checks every row with the grid's rule; the first refused value is reported and its row
     // selected, and the answer is false.
     bool GridValuesAccepted();
-    void BuildJobList();
+    // Converts the grid's texts into the design parameters, then makes the run's jobs.
+    std::unique_ptr<JobRun> BuildJobList();
     // The twenty values of the grid into the project file `fileName`, in one write.
     void WriteProjectFile(const std::string& fileName) const;
     // The save question; false when it was cancelled.
