@@ -34,3 +34,28 @@ const std::vector<TDrawProc>& JobTable() {
 }
 
 void SetJobTableForTests(const std::vector<TDrawProc>* table) { installedTable = table; }
+
+JobRun::JobRun(const std::vector<TDrawProc>& table) {
+    jobs_.reserve(table.size());
+    for (TDrawProc proc : table) {
+        auto* job = new _tag_DRAWINGPARAMS();
+        job->drawProc = proc;
+        jobs_.push_back(job);
+        DrawingJobs.push_back(job);
+    }
+}
+
+JobRun::~JobRun() {
+    for (auto*& job : jobs_) {
+        std::erase(DrawingJobs, job);
+        delete job;
+        job = nullptr;
+    }
+}
+
+void JobRun::Run(const std::function<void(std::size_t index, std::size_t count)>& beforeJob) {
+    for (std::size_t i = 0; i < jobs_.size(); ++i) {
+        if (beforeJob) beforeJob(i, jobs_.size());
+        jobs_[i]->drawProc(jobs_[i]);
+    }
+}

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 
 #include <array>
+#include <memory>
 #include <stdexcept>
 
 #include "app/JobTable.h"
@@ -250,12 +251,23 @@ void TfrmMain::vleMainParametersValidate(QObject*, int ACol, int ARow, const std
                                          const std::string& KeyValue) {
     if (ARow < 1 || ARow > kNumberRows) return;
     const std::string refusal = ValueRefusal(ARow, KeyName, KeyValue);
-    if (refusal.empty()) return;
+    // An accepted value is what a later refusal in this cell gives back.
+    if (refusal.empty()) {
+        FSavedCellText = KeyValue;
+        return;
+    }
     ShowMessage(refusal);
     vleMainParameters->SetCell(ACol, ARow, FSavedCellText);
+    vleMainParameters->ReturnAfterMessage(ARow);
 }
 
 std::string TfrmMain::ValueRefusal(int ARow, const std::string& KeyName, const std::string& KeyValue) const {
+    // An option is one of its pick items, letter for letter: the run compares the exact texts.
+    if (ARow > kNumberRows) {
+        for (const char* item : kParameterRows[ARow - 1].options)
+            if (KeyValue == item) return std::string();
+        return "Значение не входит в список допустимых значений!\n" + KeyName + " : " + KeyValue;
+    }
     double value = 0.0;
     try {
         value = StrToFloat(KeyValue);
@@ -275,11 +287,12 @@ void TfrmMain::EndGridEdit() { vleMainParameters->EndEdit(); }
 
 bool TfrmMain::GridValuesAccepted() {
     // In row order, so that rows 2 and 3 are known to be numbers before they bound rows 3 and 4.
-    for (int row = 1; row <= kNumberRows; ++row) {
+    for (int row = 1; row <= kRows; ++row) {
         const std::string refusal = ValueRefusal(row, vleMainParameters->Cell(0, row), vleMainParameters->Cell(1, row));
         if (refusal.empty()) continue;
         ShowMessage(refusal);
         vleMainParameters->setCurrentCell(row - 1, 1);
+        vleMainParameters->ReturnAfterMessage(row);
         return false;
     }
     return true;
@@ -409,18 +422,14 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 // The drawing run
 // ---------------------------------------------------------------------------------------------
 
-void TfrmMain::BuildJobList() {
+std::unique_ptr<JobRun> TfrmMain::BuildJobList() {
     for (int row = 1; row <= kNumberRows; ++row)
         *kParameterRows[row - 1].global = StrToFloat(vleMainParameters->Cell(1, row));
     // An option is 1.0 at the first text of its pick list, 0.0 at any other.
     for (int row = kNumberRows + 1; row <= kRows; ++row)
         *kParameterRows[row - 1].global =
             vleMainParameters->Cell(1, row) == kParameterRows[row - 1].options[0] ? 1.0 : 0.0;
-    for (TDrawProc proc : JobTable()) {
-        auto* job = new _tag_DRAWINGPARAMS;
-        job->drawProc = proc;
-        DrawingJobs.push_back(job);
-    }
+    return std::make_unique<JobRun>(JobTable());
 }
 
 void TfrmMain::bCreateDrawingsClick(QObject*) {
@@ -436,21 +445,12 @@ void TfrmMain::bCreateDrawingsClick(QObject*) {
     }
 
     // The texts are converted before any job exists and before the server is hidden.
-    try {
-        BuildJobList();
-    } catch (...) {
-        for (auto* job : DrawingJobs) delete job;
-        DrawingJobs.clear();
-        throw;
-    }
+    std::unique_ptr<JobRun> jobs = BuildJobList();
 
     FRunning = true;
-    auto cleanUp = [this] {
-        for (auto& job : DrawingJobs) {
-            delete job;
-            job = nullptr;
-        }
-        DrawingJobs.clear();
+    // The jobs first, then the hint line and the server.
+    auto cleanUp = [this, &jobs] {
+        jobs.reset();
         stParametersHint->setText(QString());
         stParametersHint->repaint();
         if (AcadApp) AcadApp->put_Visible(VARIANT_TRUE);
@@ -458,13 +458,12 @@ void TfrmMain::bCreateDrawingsClick(QObject*) {
     };
     try {
         if (AcadApp) AcadApp->put_Visible(VARIANT_FALSE);
-        for (std::size_t i = 0; i < DrawingJobs.size(); ++i) {
-            stParametersHint->setText(Q("Обрабатывается чертеж: № " + IntToStr(static_cast<int>(i) + 1) + " из " +
-                                        IntToStr(static_cast<int>(DrawingJobs.size())) + " ..."));
+        jobs->Run([this](std::size_t index, std::size_t count) {
+            stParametersHint->setText(Q("Обрабатывается чертеж: № " + IntToStr(static_cast<int>(index) + 1) + " из " +
+                                        IntToStr(static_cast<int>(count)) + " ..."));
             // The message loop does not run during the run: the hint line is painted now.
             stParametersHint->repaint();
-            DrawingJobs[i]->drawProc(DrawingJobs[i]);
-        }
+        });
     } catch (...) {
         cleanUp();
         throw;

@@ -4,12 +4,14 @@
 
 #include <QMainWindow>
 
+#include <memory>
 #include <string>
 
 #include "app/ValueListEditor.h"
 #include "platform/com/Com.h"
 #include "platform/ui/Dialogs.h"
 
+class JobRun;
 class QAction;
 class QCloseEvent;
 class QLabel;
@@ -83,16 +85,17 @@ private:
     void CreateComponents();
     void CreateMenu();
     void ShowHintPicture(const std::string& fileName);
-    // The grid's rule for a value of rows 1 to 17: the message that refuses the text, or "" when
-    // it is a number within the row's bounds. A bound row (2 or 3) that is not a number throws
-    // the conversion error.
+    // The grid's rule for a value: the message that refuses the text, or "" when it is a number
+    // within the row's bounds (rows 1 to 17) or one of the row's pick items (rows 18 to 20). A
+    // bound row (2 or 3) that is not a number throws the conversion error.
     std::string ValueRefusal(int ARow, const std::string& KeyName, const std::string& KeyValue) const;
     // Ends the grid's edit in progress as leaving the cell does (validated, then kept).
     void EndGridEdit();
-    // Checks rows 1 to 17 with the grid's rule; the first refused value is reported and its row
+    // Checks every row with the grid's rule; the first refused value is reported and its row
     // selected, and the answer is false.
     bool GridValuesAccepted();
-    void BuildJobList();
+    // Converts the grid's texts into the design parameters, then makes the run's jobs.
+    std::unique_ptr<JobRun> BuildJobList();
     // The twenty values of the grid into the project file `fileName`, in one write.
     void WriteProjectFile(const std::string& fileName) const;
     // The save question; false when it was cancelled.

@@ -1,5 +1,6 @@
 #include "app/ValueListEditor.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -183,10 +184,10 @@ TValueListEditor::TValueListEditor(QWidget* parent) : QTableWidget(0, 2, parent)
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setTabKeyNavigation(false);
     // The value cell's editor opens as soon as the cell becomes current, as the grid always
-    // shows its editor; an option row's list opens only when asked for.
+    // shows its editor, and at once on a click on the current cell (mousePressEvent), so that
+    // keys typed right after the click reach it; an option row's list opens only when asked for.
     setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked |
-                    QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
-                    QAbstractItemView::AnyKeyPressed);
+                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
 
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) {
@@ -273,6 +274,26 @@ void TValueListEditor::LeaveByTab(QWidget* editor, bool forward) {
     focusNextPrevChild(forward);
 }
 
+void TValueListEditor::ReturnAfterMessage(int row) {
+    QMetaObject::invokeMethod(
+        this, [this, row] { ReturnTo(row); }, Qt::QueuedConnection);
+}
+
+void TValueListEditor::ReturnTo(int row) {
+    if (!isVisible() || row < 1 || row > rowCount()) return;
+    for (QAbstractButton* button : window()->findChildren<QAbstractButton*>())
+        if (button->isDown()) button->setDown(false);
+    const QModelIndex cell = model()->index(row - 1, 1);
+    setCurrentIndex(cell);
+    if (indexWidget(cell) == nullptr) edit(cell);
+    if (QWidget* editor = indexWidget(cell))
+        editor->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
+}
+
+void TValueListEditor::keyboardSearch(const QString&) {}
+
 void TValueListEditor::FinishEditor(QWidget* editor) {
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
@@ -297,6 +318,16 @@ void TValueListEditor::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QTableWidget::keyPressEvent(event);
+}
+
+void TValueListEditor::mousePressEvent(QMouseEvent* event) {
+    QTableWidget::mousePressEvent(event);
+    // A click on the current value cell whose editor was closed (Enter, Escape) opens it at
+    // once, not after the double-click time; an option row's list opens on the release.
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && at.isValid() && at == currentIndex() && !IsPickCell(at) &&
+        indexWidget(at) == nullptr)
+        edit(at);
 }
 
 void TValueListEditor::mouseReleaseEvent(QMouseEvent* event) {

@@ -61,8 +61,17 @@ public:
     // previous) control of the window.
     void LeaveByTab(QWidget* editor, bool forward);
 
+    // After a message about the value of `row`: once the events in hand are done (the message
+    // may have come in the middle of a click, a key or a command), the keyboard is back in the
+    // grid, in the editor of that row's value cell, and no button of the window is left drawn
+    // pressed by a press whose release went to the message.
+    void ReturnAfterMessage(int row);
+    // Typed keys start an edit; they never search the rows by their text.
+    void keyboardSearch(const QString& search) override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
@@ -71,6 +80,7 @@ private:
     void FinishEditor(QWidget* editor);
     // Opens the pick list of an option row's value cell.
     void OpenPickList(const QModelIndex& index);
+    void ReturnTo(int row);
 
     std::vector<TItemProp> itemProps_;
     // The control of this window that had the focus last: the grid is entered only when the

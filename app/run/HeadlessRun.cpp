@@ -1,6 +1,5 @@
 #include "app/run/HeadlessRun.h"
 
-#include "app/JobTable.h"
 #include "server/Server.h"
 
 namespace fs = std::filesystem;
@@ -36,28 +35,18 @@ HeadlessRun::~HeadlessRun() {
 
 bool HeadlessRun::Connected() const { return AcadApp && AcadState; }
 
-_tag_DRAWINGPARAMS* HeadlessRun::NewJob(TDrawProc proc) {
-    auto* job = new _tag_DRAWINGPARAMS();
-    job->drawProc = proc;
-    jobs_.push_back(job);
-    DrawingJobs.push_back(job);
-    return job;
+const std::vector<_tag_DRAWINGPARAMS*>& HeadlessRun::Run(const std::vector<TDrawProc>& table) {
+    JobRun& run = *runs_.emplace_back(std::make_unique<JobRun>(table));
+    jobs_.insert(jobs_.end(), run.Jobs().begin(), run.Jobs().end());
+    run.Run();
+    return run.Jobs();
 }
 
-void HeadlessRun::RunJobTable() {
-    const std::size_t first = jobs_.size();
-    for (TDrawProc proc : JobTable()) NewJob(proc);
-    for (std::size_t i = first; i < jobs_.size(); ++i) jobs_[i]->drawProc(jobs_[i]);
-}
+const std::vector<_tag_DRAWINGPARAMS*>& HeadlessRun::RunJobTable() { return Run(JobTable()); }
 
-_tag_DRAWINGPARAMS* HeadlessRun::RunJob(TDrawProc proc) {
-    _tag_DRAWINGPARAMS* job = NewJob(proc);
-    proc(job);
-    return job;
-}
+_tag_DRAWINGPARAMS* HeadlessRun::RunJob(TDrawProc proc) { return Run({proc}).front(); }
 
 void HeadlessRun::DeleteJobs() {
-    DrawingJobs.clear();
-    for (auto* job : jobs_) delete job;
     jobs_.clear();
+    runs_.clear();
 }

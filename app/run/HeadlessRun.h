@@ -5,8 +5,10 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
+#include "app/JobTable.h"
 #include "app/data/DesignParams.h"
 
 class HeadlessRun {
@@ -25,8 +27,8 @@ public:
 
     // The run as the window makes it: a job for each procedure of the job table, all listed in
     // DrawingJobs first (later sheets read the earlier jobs' sizes), then each procedure called
-    // in turn. The jobs stay until DeleteJobs() or the end of the run.
-    void RunJobTable();
+    // in turn. The jobs stay until DeleteJobs() or the end of the run; the answer is this run's.
+    const std::vector<_tag_DRAWINGPARAMS*>& RunJobTable();
     // One sheet procedure on a new job appended to DrawingJobs.
     _tag_DRAWINGPARAMS* RunJob(TDrawProc proc);
     // Every job made so far, in the order made.
@@ -35,7 +37,9 @@ public:
     void DeleteJobs();
 
 private:
-    _tag_DRAWINGPARAMS* NewJob(TDrawProc proc);
+    // One JobRun over `table`, kept with the others; its jobs.
+    const std::vector<_tag_DRAWINGPARAMS*>& Run(const std::vector<TDrawProc>& table);
 
+    std::vector<std::unique_ptr<JobRun>> runs_;
     std::vector<_tag_DRAWINGPARAMS*> jobs_;
 };

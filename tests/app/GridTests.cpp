@@ -298,12 +298,13 @@ TEST_F(Grid, OptionValuesArePickedFromTheOpenedList) {
     }
 }
 
-// The saved text is the one the row held when it was selected, also after a dialog.
-TEST_F(Grid, ADialogBetweenSelectingAndARejectedEditKeepsTheSavedText) {
+// Coming back from a dialog is no entering of the grid: the saved text stays the value last
+// accepted, not the text the cell shows then.
+TEST_F(Grid, ADialogBetweenAnAcceptedAndARejectedEditKeepsTheSavedText) {
     OpenWindow();
-    TypeInto(1, "16");  // selects row 1, holding "12"
-    Press(Qt::Key_Return);
+    TypeValue(1, "16");  // accepted
     ASSERT_EQ(Value(1), "16");
+    form_->vleMainParameters->SetCell(1, 1, "14");  // changed without an edit
     EXPECT_TRUE(WithRealDialog([&] { form_->mmAbout->trigger(); },
                                [](QWidget* about) { static_cast<QMessageBox*>(about)->accept(); }));
     // The window gets the focus back, as the window manager gives it.
@@ -311,7 +312,7 @@ TEST_F(Grid, ADialogBetweenSelectingAndARejectedEditKeepsTheSavedText) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
     ASSERT_TRUE(form_->vleMainParameters->isAncestorOf(QApplication::focusWidget()) ||
                 form_->vleMainParameters->hasFocus());
-    EXPECT_EQ(form_->SavedCellText(), "12");
+    EXPECT_EQ(form_->SavedCellText(), "16");
     // Typed straight into the cell, without selecting it again.
     TValueListEditor* grid = form_->vleMainParameters;
     if (grid->indexWidget(grid->currentIndex()) == nullptr) Press(Qt::Key_F2);
@@ -320,7 +321,7 @@ TEST_F(Grid, ADialogBetweenSelectingAndARejectedEditKeepsTheSavedText) {
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(editor, "17");
     Press(Qt::Key_Return);
-    EXPECT_EQ(Value(1), "12");
+    EXPECT_EQ(Value(1), "16");
     ASSERT_EQ(dialogs_.messages.size(), 1u) << dialogs_.Texts();
     EXPECT_EQ(dialogs_.messages[0].text, kRange + "[B1] Диаметр ножки : 17");
 }

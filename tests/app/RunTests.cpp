@@ -174,11 +174,12 @@ TEST_F(Run, AnUnnamedProjectIsSavedFirst) {
     ExpectCompleteRun();
 }
 
-// Before anything is drawn, every number is checked with the grid's own rules; the first value
+// Before anything is drawn, every value is checked with the grid's own rules; the first value
 // refused stops the run with the grid's message and selects its row.
 TEST_F(Run, AValueTheGridWouldRefuseStopsTheRunAndSelectsItsRow) {
     const std::string range = "Значение выходит за пределы допустимого диапазона!\n";
     const std::string notANumber = "Значение не является числом!\n";
+    const std::string option = "Значение не входит в список допустимых значений!\n";
     struct Case {
         const char* values;  // of the project file
         int row;
@@ -191,10 +192,15 @@ TEST_F(Run, AValueTheGridWouldRefuseStopsTheRunAndSelectsItsRow) {
         {"B8=-200", 8, range, "-200"},
         {"B2=1e300", 2, range, "1e300"},
         {"B1=15\nB5=abc", 5, notANumber, "abc"},
-        {"B2=240\nB3=250", 3, range, "250"},   // above the bound that row 2 gives
+        {"B2=240\nB3=250", 3, range, "250"},  // above the bound that row 2 gives
         {"B2=300\nB3=250\nB4=220", 4, range, "220"},
         {"B2=abc\nB3=250", 2, notANumber, "abc"},  // a bound that is no number is reported first
-        {"B17=81\nB16=27", 16, range, "27"},  // the first row that fails
+        {"B17=81\nB16=27", 16, range, "27"},       // the first row that fails
+        // An option is one of its pick items letter for letter.
+        {"V1=треугольная", 18, option, "треугольная"},
+        {"V2=Yes", 19, option, "Yes"},
+        {"V3=нет", 20, option, "нет"},
+        {"B1=17\nV1=Квадрат", 1, range, "17"},
     };
     OpenNamedProject();
     for (const Case& c : cases) {
@@ -203,6 +209,8 @@ TEST_F(Run, AValueTheGridWouldRefuseStopsTheRunAndSelectsItsRow) {
         WriteFile(file, std::string("[Main Parameters]\n") + c.values + "\n");
         dialogs_.files = {file.string()};
         form_->mmOpenProject->trigger();
+        ASSERT_EQ(ProjectFileName, file.string()) << "the file is opened";
+        EXPECT_EQ(Value(c.row), c.value);
         dialogs_.messages.clear();
         form_->vleMainParameters->setCurrentCell(0, 1);
         B1 = -1.0;

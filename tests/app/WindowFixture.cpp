@@ -159,10 +159,7 @@ bool WindowTest::WithRealDialog(const std::function<void()>& command, const std:
         answered = true;
         answer(dialog);
     });
-    // A test that asked the application to end (with no message loop running) leaves Qt
-    // refusing to run any loop, a dialog's too; running the main loop once clears that.
-    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
+    AllowDialogLoops();
     SetDialogSeam(nullptr);
     poll.start();
     command();
@@ -170,6 +167,13 @@ bool WindowTest::WithRealDialog(const std::function<void()>& command, const std:
     SetDialogSeam(&dialogs_);
     QCoreApplication::processEvents();
     return answered;
+}
+
+void WindowTest::AllowDialogLoops() {
+    // A test that asked the application to end (with no message loop running) leaves Qt
+    // refusing to run any loop, a dialog's too; running the main loop once clears that.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 void WindowTest::PickValue(int row, const std::string& item) {

@@ -63,6 +63,8 @@ protected:
     // Runs a command with the real dialogs instead of the scripted ones; `answer` gets the first
     // dialog the command shows, reads it and closes it. False when no dialog was shown.
     bool WithRealDialog(const std::function<void()>& command, const std::function<void(QWidget*)>& answer);
+    // Lets a real dialog run its loop after a test asked the application to end.
+    static void AllowDialogLoops();
     // Picks an item from the pick list of an option row.
     void PickValue(int row, const std::string& item);
     void ClickButton();

@@ -3,26 +3,25 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/JobTable.h"
 #include "assembly/AssemblySheets.h"
-#include "parts/SheetProcedures.h"
 
 namespace assemblytest {
 
 const std::vector<TDrawProc>& DetailSheets() {
-    static const std::vector<TDrawProc> sheets = {
-        DrawHandwheelSheet,       DrawRodSheet,         DrawClampBaseSheet,       DrawClampPressingPartSheet,
-        DrawCentralGuideRodSheet, DrawLegBaseSheet,     DrawLegSheet,             DrawFootSheet,
-        DrawClampFixingBaseSheet, DrawClampHandwheelSheet, DrawClampSpringSheet, DrawClampGuideRodSheet,
-        DrawStopSheet,            DrawBracketSheet};
+    // The job table without its last two, the assembly and the specification sheet.
+    static const std::vector<TDrawProc> sheets(SheetProcedureTable().begin(), SheetProcedureTable().end() - 2);
     return sheets;
 }
 
 RunJobs RunAllJobs(testsupport::DrawingSession& session) {
-    DrawingJobs.clear();
-    for (TDrawProc proc : DetailSheets()) session.RunJob(proc);
+    // The sheets look up the sizes of this run's jobs only.
+    session.DeleteJobs();
     RunJobs jobs;
-    jobs.assembly = session.RunJob(DrawAssemblySheet);
-    jobs.specificationSheet = session.RunJob(FillSpecificationSheet);
+    for (_tag_DRAWINGPARAMS* job : session.RunJobTable()) {
+        if (job->drawProc == DrawAssemblySheet) jobs.assembly = job;
+        if (job->drawProc == FillSpecificationSheet) jobs.specificationSheet = job;
+    }
     return jobs;
 }
 

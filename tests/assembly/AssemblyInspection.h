@@ -1,6 +1,5 @@
-// What the assembly tests share beyond the sheet tests' inspection: a run of every detail job
-// followed by the assembly and the specification sheet, finding an outline among the entities drawn,
-// and the assembly's hatches.
+// What the assembly tests share beyond the sheet tests' inspection: the program's run of every
+// job, finding an outline among the entities drawn, and the assembly's hatches.
 #pragma once
 
 #include <vector>
@@ -15,8 +14,8 @@ using namespace sheettest;
 // The fourteen detail sheet procedures, in run order.
 const std::vector<TDrawProc>& DetailSheets();
 
-// Runs the detail jobs in run order, then the assembly and the specification sheet, on a fresh job
-// list; hands back the assembly's and the specification sheet's jobs.
+// The program's run of the sixteen jobs in the session, after the jobs of earlier runs are
+// destroyed; hands back the assembly's and the specification sheet's jobs.
 struct RunJobs {
     _tag_DRAWINGPARAMS* assembly = nullptr;
     _tag_DRAWINGPARAMS* specificationSheet = nullptr;

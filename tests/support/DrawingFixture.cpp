@@ -110,4 +110,8 @@ std::string DrawingSession::MessagesText() const {
 
 _tag_DRAWINGPARAMS* DrawingSession::RunJob(TDrawProc proc) { return run_->RunJob(proc); }
 
+const std::vector<_tag_DRAWINGPARAMS*>& DrawingSession::RunJobTable() { return run_->RunJobTable(); }
+
+void DrawingSession::DeleteJobs() { run_->DeleteJobs(); }
+
 }  // namespace testsupport

@@ -63,6 +63,11 @@ public:
     // Runs one sheet procedure on a job that is appended to DrawingJobs (as the run does);
     // the job stays in the list until the session ends.
     _tag_DRAWINGPARAMS* RunJob(TDrawProc proc);
+    // The program's run of the job table: every job made first, then each procedure in turn; the
+    // jobs stay until the session ends. The answer is the run's jobs in table order.
+    const std::vector<_tag_DRAWINGPARAMS*>& RunJobTable();
+    // Destroys every job run so far and takes it out of DrawingJobs.
+    void DeleteJobs();
 
 private:
     std::filesystem::path folder_;
