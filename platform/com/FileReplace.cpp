@@ -45,6 +45,13 @@ void NeedRegular(mode_t mode, const std::string& path) {
     Throw(FileError::Device, path);
 }
 
+// The folder part of a path ("." when it has none).
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 // The file a name finally stands for: symbolic links followed, each relative link read from its
 // own folder. A name with nothing under it (a dangling link's target, too) is its own answer.
 std::string FinalName(std::string path) {
@@ -207,12 +214,6 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t 
 }
 
 void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
-
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 std::string TemporaryStem(const std::string& file, std::size_t nameMax) {
     const std::string name = NameOf(file);

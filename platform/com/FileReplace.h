@@ -89,8 +89,6 @@ void CheckReplaceable(const std::string& target);
 // Checks, writes and puts in place in one call.
 void ReplaceFile(const std::string& target, std::string_view bytes);
 
-// The folder part of a path ("." when it has none).
-std::string FolderOf(const std::string& path);
 // The temporary file names that replacing `file` uses: this stem and six letters or digits. The
 // stem keeps the whole name within the file system's limit `nameMax` (bytes).
 std::string TemporaryStem(const std::string& file, std::size_t nameMax);
