@@ -1,6 +1,8 @@
 // The DXF reader: our own files and the common entities of other programs' files (LINE,
 // LWPOLYLINE, POLYLINE, ARC, CIRCLE, TEXT, MTEXT, LEADER, DIMENSION, HATCH, INSERT of blocks).
-// What it does not know it skips; a malformed file is refused with a description of where.
+// A block reference becomes the entities of its block; attributes (ATTRIB, ATTDEF), ELLIPSE, SPLINE,
+// SOLID, POINT, IMAGE, paper space and whatever else it does not know it skips. A malformed file is
+// refused with a description of where.
 #include <cmath>
 #include <map>
 #include <numbers>
