@@ -463,7 +463,8 @@ std::string FileFailureReason(const std::system_error& failure, FileAccess acces
             return "ссылка «" + named->Path() + "» в общей папке принадлежит другому пользователю";
         if (named->Refused() == Of::Folder &&
             (code == std::errc::permission_denied || code == std::errc::operation_not_permitted))
-            return std::string(access == FileAccess::Read ? "нет доступа к папке «" : "нет доступа на запись в папку «") +
+            return std::string(access == FileAccess::Read ? "нет доступа к папке «"
+                                                          : "нет доступа на запись в папку «") +
                    named->Path() + "»";
     }
     return FileFailureReason(code, access);
@@ -475,8 +476,8 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t 
         place.emplace(Locate(path));
     } catch (const FileFailure& failure) {
         // A folder on the way is missing, or is a file: nothing is under the name.
-        if (failure.Refused() == Of::Folder && (failure.code() == std::errc::no_such_file_or_directory ||
-                                                failure.code() == std::errc::not_a_directory))
+        if (failure.Refused() == Of::Folder &&
+            (failure.code() == std::errc::no_such_file_or_directory || failure.code() == std::errc::not_a_directory))
             return std::nullopt;
         throw;
     }

@@ -291,14 +291,18 @@ TEST(FileReplace, LinkOfAnotherUserInASharedStickyFolderIsNotFollowed) {
         {"another user's link to a folder on the way", 01777, false, {{"sub", dir, true}}, "sub/victim.conf", "sub"},
         {"the user's own link", 01777, false, {{"p.vlt", victim, false}}, "p.vlt", nullptr},
         {"the folder owner's link", 01777, true, {{"p.vlt", victim, true}}, "p.vlt", nullptr},
-        {"another user's link in a folder that is not sticky", 0777, false, {{"p.vlt", victim, true}}, "p.vlt",
+        {"another user's link in a folder that is not sticky",
+         0777,
+         false,
+         {{"p.vlt", victim, true}},
+         "p.vlt",
          nullptr},
     };
     bool skipped = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const bool needsOtherUser =
-            c.folderOfOtherUser || std::any_of(c.links.begin(), c.links.end(), [](const Link& l) { return l.byOtherUser; });
+        const bool needsOtherUser = c.folderOfOtherUser || std::any_of(c.links.begin(), c.links.end(),
+                                                                       [](const Link& l) { return l.byOtherUser; });
         if (needsOtherUser && ::geteuid() != 0) {
             skipped = true;
             continue;
@@ -384,7 +388,8 @@ TEST(FileReplace, AttributesThatCannotBeCarriedLeaveTheFile) {
     };
     const Case cases[] = {
         {"no attributes on the file system", SYS_flistxattr, ENOTSUP, ""},
-        {"attributes refused on the new file", SYS_fsetxattr, EPERM, "нельзя сохранить права доступа (ACL) и атрибуты файла"},
+        {"attributes refused on the new file", SYS_fsetxattr, EPERM,
+         "нельзя сохранить права доступа (ACL) и атрибуты файла"},
         {"no room for the attributes", SYS_fsetxattr, ENOSPC, "на диске нет места"},
     };
     for (const Case& c : cases) {

@@ -154,8 +154,7 @@ TEST_F(DrawingFile, DrawingFileTheUserMayNotWriteIsNotReplaced) {
     const fs::path folder = testsupport::FreshOutputDir("server_file_read_only");
     const fs::path locked = folder / "locked";
     const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
-    const fs::perms readOnlyFolder =
-        readOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    const fs::perms readOnlyFolder = readOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
     struct Case {
         fs::path file;
         std::string cause;

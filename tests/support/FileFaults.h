@@ -1,9 +1,10 @@
 // Faults of the file system for the tests of saving: a full disk, a file-size limit, a user who
-// may not write, another user, a system call that fails. Each runs its body in a forked child, so that nothing of the fault reaches
-// other tests, and returns the body's result: 0 when every check of the body held, else the
-// body's own code (the body says on the error stream what failed), kNotPossible when the fault
-// cannot be made here, kChildDied when the child did not return (killed by a signal, or still
-// running at its time limit).
+// may not write, another user, a system call that fails; and a folder every user may reach. Each
+// fault runs its body in a forked child, so that nothing of the fault reaches other tests, and
+// returns the body's result: 0 when every check of the body held, else the body's own code (the
+// body says on the error stream what failed), kNotPossible when the fault cannot be made here,
+// kChildDied when the child did not return (killed by a signal, or still running at its time
+// limit).
 #pragma once
 
 #include <sys/types.h>
