@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -13,13 +14,26 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
+#include <utility>
 #include <vector>
 
 namespace {
 
-[[noreturn]] void Throw(std::error_code code, const std::string& what) { throw std::system_error(code, what); }
-[[noreturn]] void Throw(int error, const std::string& what) {
-    Throw(std::error_code(error, std::generic_category()), what);
+using Of = FileFailure::Of;
+
+[[noreturn]] void Throw(std::error_code code, const std::string& path, Of of = Of::File) {
+    throw FileFailure(code, path, of);
+}
+[[noreturn]] void Throw(int error, const std::string& path, Of of = Of::File) {
+    Throw(std::error_code(error, std::generic_category()), path, of);
+}
+
+// A folder that refuses a new name in it, or a rename, is what refused; any other failure is the
+// file's.
+[[noreturn]] void ThrowFromFolder(int error, const std::string& folder, const std::string& target) {
+    if (error == EACCES || error == EPERM) Throw(error, folder, Of::Folder);
+    Throw(error, target);
 }
 
 class FileErrors final : public std::error_category {
@@ -31,47 +45,48 @@ public:
             case FileError::Device: return "not a regular file: a device";
             case FileError::Socket: return "not a regular file: a socket";
             case FileError::OwnerNotKept: return "the owner or group of the file cannot be kept";
+            case FileError::ForeignLink: return "a link of another user in a shared sticky folder";
+            case FileError::AttributesNotKept: return "the ACL or extended attributes of the file cannot be kept";
         }
         return "file error " + std::to_string(code);
     }
 };
 
-// Refuses what is not a regular file (the mode of a stat that followed links).
+// A file descriptor, closed at the end of its scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        if (this != &other) Reset(std::exchange(other.fd_, -1));
+        return *this;
+    }
+    ~Descriptor() { Reset(); }
+    int Get() const { return fd_; }
+    int Release() { return std::exchange(fd_, -1); }
+
+private:
+    void Reset(int fd = -1) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
+    int fd_;
+};
+
+// Refuses what is not a regular file (the mode of the name itself, which a walk has found to be
+// no link; one that is a link now was put there since).
 void NeedRegular(mode_t mode, const std::string& path) {
     if (S_ISREG(mode)) return;
     if (S_ISDIR(mode)) Throw(EISDIR, path);
     if (S_ISFIFO(mode)) Throw(FileError::Fifo, path);
     if (S_ISSOCK(mode)) Throw(FileError::Socket, path);
+    if (S_ISLNK(mode)) Throw(ELOOP, path);
     Throw(FileError::Device, path);
 }
 
-// The folder part of a path ("." when it has none).
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The file a name finally stands for: symbolic links followed, each relative link read from its
-// own folder. A name with nothing under it (a dangling link's target, too) is its own answer.
-std::string FinalName(std::string path) {
-    for (int hops = 0;; ++hops) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-        if (hops >= 40) Throw(ELOOP, path);
-        std::vector<char> buffer(PATH_MAX + 1);
-        const ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
-        if (n < 0) Throw(errno, path);
-        if (static_cast<std::size_t>(n) >= buffer.size()) Throw(ENAMETOOLONG, path);
-        const std::string link(buffer.data(), static_cast<std::size_t>(n));
-        if (link.empty()) Throw(ENOENT, path);
-        if (link.front() == '/') {
-            path = link;
-        } else {
-            const std::string folder = FolderOf(path);
-            path = (folder == "/" ? "" : folder) + "/" + link;
-        }
-    }
+std::string Join(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
 std::string NameOf(const std::string& path) {
@@ -79,8 +94,150 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The folder above `folder`, a path whose every name is a real folder (no link), so that its
+// text says where ".." leads.
+std::string Above(const std::string& folder) {
+    if (folder == "/") return folder;
+    if (folder.empty() || NameOf(folder) == "..") return Join(folder, "..");
+    const std::size_t slash = folder.rfind('/');
+    if (slash == std::string::npos) return "";
+    return slash == 0 ? "/" : folder.substr(0, slash);
+}
+
+// The names of a path in order. A path that ends in a slash stands for a folder: an empty name
+// ends it.
+std::deque<std::string> NamesOf(std::string_view path) {
+    std::deque<std::string> names;
+    for (std::size_t start = 0; start < path.size();) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        if (end > start) names.emplace_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    if (!path.empty() && path.back() == '/') names.emplace_back();
+    return names;
+}
+
+// Where a name finally stands: the folder that holds it, open for lookups only, and the name in
+// it, which is no link (and may have nothing under it yet).
+struct Place {
+    Descriptor folder;
+    std::string shown;  // the folder's path for messages; "" for the working folder
+    std::string name;
+    std::string Folder() const { return shown.empty() ? "." : shown; }
+};
+
+// As many links as the system follows on one walk.
+constexpr int kMaxLinks = 40;
+
+// The kernel's protected-symlinks rule, kept whatever the system is set to: in a sticky folder
+// that others may write, a link is followed only when the running user or the folder's owner
+// owns it.
+void NeedFollowable(int folderFd, const struct stat& link, const std::string& shown) {
+    if (link.st_uid == ::geteuid()) return;
+    struct stat folder {};
+    if (::fstat(folderFd, &folder) != 0) Throw(errno, shown, Of::Link);
+    if ((folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH) || folder.st_uid == link.st_uid) return;
+    Throw(FileError::ForeignLink, shown, Of::Link);
+}
+
+std::string LinkText(int folderFd, const std::string& name, const std::string& shown) {
+    std::vector<char> buffer(PATH_MAX + 1);
+    const ssize_t n = ::readlinkat(folderFd, name.c_str(), buffer.data(), buffer.size());
+    if (n < 0) Throw(errno, shown, Of::Link);
+    if (static_cast<std::size_t>(n) >= buffer.size()) Throw(ENAMETOOLONG, shown, Of::Link);
+    if (n == 0) Throw(ENOENT, shown, Of::Link);
+    return std::string(buffer.data(), static_cast<std::size_t>(n));
+}
+
+Descriptor OpenFolder(int at, const char* name) {
+    return Descriptor(::openat(at, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+// Walks `path` one name at a time from the working folder or the root, as the system would,
+// following each link from its own folder, so that every link on the way is looked at and
+// nothing afterwards depends on the path's length.
+Place Locate(const std::string& path) {
+    if (path.empty()) Throw(ENOENT, path);
+    Place place;
+    auto startAt = [&](bool root) {
+        place.shown = root ? "/" : "";
+        place.folder = Descriptor(::open(root ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (place.folder.Get() < 0) Throw(errno, place.Folder(), Of::Folder);
+    };
+    startAt(path.front() == '/');
+    std::deque<std::string> names = NamesOf(path);
+    int links = 0;
+    for (;;) {
+        std::string name = std::move(names.front());
+        names.pop_front();
+        const bool last = names.empty();
+        if (name.empty() || name == "." || name == "..") {
+            // The path ends in a folder, not a file.
+            if (last) Throw(EISDIR, path);
+            if (name == "..") {
+                Descriptor above = OpenFolder(place.folder.Get(), "..");
+                if (above.Get() < 0) Throw(errno, place.Folder(), Of::Folder);
+                place.folder = std::move(above);
+                place.shown = Above(place.shown);
+            }
+            continue;
+        }
+        const std::string shown = Join(place.shown, name);
+        // A folder that may not be searched refuses every name in it.
+        auto refused = [&](int error) {
+            if (error == EACCES) Throw(error, place.Folder(), Of::Folder);
+            if (!last) Throw(error, shown, Of::Folder);
+            Throw(error, path);
+        };
+        struct stat st {};
+        if (::fstatat(place.folder.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (!last || errno != ENOENT) refused(errno);
+            place.name = std::move(name);
+            return place;
+        }
+        if (S_ISLNK(st.st_mode)) {
+            if (++links > kMaxLinks) Throw(ELOOP, path);
+            NeedFollowable(place.folder.Get(), st, shown);
+            const std::string text = LinkText(place.folder.Get(), name, shown);
+            const std::deque<std::string> more = NamesOf(text);
+            names.insert(names.begin(), more.begin(), more.end());
+            if (text.front() == '/') startAt(true);
+            continue;
+        }
+        if (last) {
+            place.name = std::move(name);
+            return place;
+        }
+        Descriptor next = OpenFolder(place.folder.Get(), name.c_str());
+        if (next.Get() < 0) refused(errno);
+        place.folder = std::move(next);
+        place.shown = shown;
+    }
+}
+
 constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr std::size_t kSuffixLength = 6;
+// After the file's name in a temporary file's name: the program's own mark.
+constexpr std::string_view kMark = ".veltor.tmp";
+
+// The stem of the temporary files of the file `name`: hidden and marked, within `nameMax` with
+// the suffix.
+std::string StemFor(const std::string& name, std::size_t nameMax) {
+    if (1 + name.size() + kMark.size() + kSuffixLength <= nameMax) return "." + name + std::string(kMark);
+    // Too long: a part of the name, then a digest of the whole name, so that the temporary files
+    // of two long names that begin alike stay apart.
+    std::uint32_t digest = 2166136261u;
+    for (unsigned char c : name) digest = (digest ^ c) * 16777619u;
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "~%08x", static_cast<unsigned>(digest));
+    const std::string tail = hex + std::string(kMark);
+    const std::size_t fixed = 1 + tail.size() + kSuffixLength;
+    std::size_t keep = nameMax > fixed ? nameMax - fixed : 0;
+    // Not in the middle of a UTF-8 character.
+    while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    return "." + name.substr(0, keep) + tail;
+}
 
 // Six characters that no other temporary file of this process or another one is likely to have
 // (the exclusive create refuses a clash anyway).
@@ -98,34 +255,152 @@ std::string UniqueSuffix(unsigned attempt) {
     return suffix;
 }
 
-std::size_t NameMax(const std::string& folder) {
-    const long max = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+std::size_t NameMax(int folderFd) {
+    const long max = ::fpathconf(folderFd, _PC_NAME_MAX);
     return max > 0 ? static_cast<std::size_t>(max) : NAME_MAX;
 }
 
 // Removes the temporary files of a file that a killed replacement left in its folder: those of
 // the running user or of the file's owner (whom a replacement gives them) that nobody holds
 // locked (a replacement in progress or a drawing waiting to be put in place holds its own).
-void RemoveLeftovers(const std::string& folder, const std::string& stemPath, uid_t owner) {
-    const std::string stem = NameOf(stemPath);
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) return;
-    const int dirFd = ::dirfd(dir);
+// A folder the user may not list keeps them.
+void RemoveLeftovers(int folderFd, const std::string& stem, uid_t owner) {
+    const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listFd < 0) return;
+    DIR* dir = ::fdopendir(listFd);
+    if (dir == nullptr) {
+        ::close(listFd);
+        return;
+    }
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (name.size() != stem.size() + kSuffixLength || name.compare(0, stem.size(), stem) != 0) continue;
         if (name.find_first_not_of(kDigits, stem.size()) != std::string::npos) continue;
-        const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int fd = ::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat held {};
         struct stat named {};
         if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && (held.st_uid == ::geteuid() || held.st_uid == owner) &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            named.st_dev == held.st_dev && named.st_ino == held.st_ino)
-            ::unlinkat(dirFd, name.c_str(), 0);
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
+            named.st_ino == held.st_ino)
+            ::unlinkat(folderFd, name.c_str(), 0);
         ::close(fd);
     }
     ::closedir(dir);
+}
+
+// The file under the name before the replacement, open for its extended attributes: for reading
+// where the user may read it, for lookups only otherwise.
+struct OldFile {
+    bool exists = false;
+    struct stat st {};
+    Descriptor fd;
+    bool readable = false;
+};
+
+OldFile OpenOldFile(int folderFd, const std::string& name, const std::string& target) {
+    OldFile old;
+    struct stat named {};
+    if (::fstatat(folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) Throw(errno, target);
+        return old;
+    }
+    // A FIFO or a device is refused before it is opened.
+    NeedRegular(named.st_mode, target);
+    old.readable = true;
+    old.fd = Descriptor(::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (old.fd.Get() < 0 && (errno == EACCES || errno == EPERM)) {
+        old.readable = false;
+        old.fd = Descriptor(::openat(folderFd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    }
+    if (old.fd.Get() < 0) {
+        if (errno == ENOENT) return old;
+        Throw(errno, target);
+    }
+    // What was opened is what is replaced, should the name have changed since.
+    if (::fstat(old.fd.Get(), &old.st) != 0) Throw(errno, target);
+    NeedRegular(old.st.st_mode, target);
+    old.exists = true;
+    return old;
+}
+
+// ACLs (system.) and the user's own attributes (user.) must reach the new file for the
+// replacement to succeed; the labels of the system (security., trusted. and any other) go with
+// it where the process may set them, as they would on a file it made.
+bool MustCarry(const std::string& name) { return name.starts_with("system.") || name.starts_with("user."); }
+
+std::error_code NotKept(int error) {
+    if (error == ENOSPC || error == EDQUOT || error == EIO) return {error, std::generic_category()};
+    return FileError::AttributesNotKept;
+}
+
+// A list or a value of extended attributes, whole: asked for its size first, and again should it
+// have grown in between. False with errno on failure.
+template <typename Call>
+bool ReadWhole(std::string& into, Call call) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const ssize_t size = call(nullptr, 0);
+        if (size < 0) return false;
+        into.resize(static_cast<std::size_t>(size));
+        const ssize_t n = call(into.data(), into.size());
+        if (n >= 0) {
+            into.resize(static_cast<std::size_t>(n));
+            return true;
+        }
+        if (errno != ERANGE) return false;
+    }
+    errno = ERANGE;
+    return false;
+}
+
+using Attributes = std::vector<std::pair<std::string, std::string>>;
+
+// The extended attributes of the old file, name and value; none where the file system keeps
+// none. A file the user may not read is reached through its descriptor's name in /proc.
+Attributes AttributesOf(const OldFile& old, const std::string& target) {
+    const int fd = old.fd.Get();
+    const std::string byName = "/proc/self/fd/" + std::to_string(fd);
+    std::string names;
+    const bool listed = ReadWhole(names, [&](char* buffer, std::size_t size) {
+        return old.readable ? ::flistxattr(fd, buffer, size) : ::listxattr(byName.c_str(), buffer, size);
+    });
+    if (!listed) {
+        if (errno == ENOTSUP) return {};
+        Throw(NotKept(errno), target);
+    }
+    Attributes attributes;
+    for (std::size_t at = 0; at < names.size();) {
+        std::size_t end = names.find('\0', at);
+        if (end == std::string::npos) end = names.size();
+        std::string name = names.substr(at, end - at);
+        at = end + 1;
+        if (name.empty()) continue;
+        std::string value;
+        const bool read = ReadWhole(value, [&](char* buffer, std::size_t size) {
+            return old.readable ? ::fgetxattr(fd, name.c_str(), buffer, size)
+                                : ::getxattr(byName.c_str(), name.c_str(), buffer, size);
+        });
+        if (!read) {
+            // Removed since it was listed, or one the process may not read.
+            if (errno == ENODATA || !MustCarry(name)) continue;
+            Throw(NotKept(errno), target);
+        }
+        attributes.emplace_back(std::move(name), std::move(value));
+    }
+    return attributes;
+}
+
+// Sets the attributes on the new file after its mode: setting the mode rewrites an ACL's mask,
+// and setting the ACL gives the mode's group bits the old mask back. The ACLs go last, so that
+// they cannot take from the owner the right to set the others.
+void CarryAttributes(const Attributes& attributes, int fd, const std::string& target) {
+    for (const bool acls : {false, true})
+        for (const auto& [name, value] : attributes) {
+            if (name.starts_with("system.") != acls) continue;
+            if (::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0 && MustCarry(name))
+                Throw(NotKept(errno), target);
+        }
 }
 
 void WriteAll(int fd, std::string_view bytes, const std::string& path) {
@@ -148,6 +423,9 @@ const std::error_category& FileErrorCategory() {
 
 std::error_code make_error_code(FileError error) { return {static_cast<int>(error), FileErrorCategory()}; }
 
+FileFailure::FileFailure(std::error_code code, std::string path, Of of)
+    : std::system_error(code, path), path_(std::move(path)), of_(of) {}
+
 std::string FileFailureReason(const std::error_code& code, FileAccess access) {
     if (code.category() == FileErrorCategory()) {
         switch (static_cast<FileError>(code.value())) {
@@ -155,6 +433,8 @@ std::string FileFailureReason(const std::error_code& code, FileAccess access) {
             case FileError::Device: return "это устройство, а не файл";
             case FileError::Socket: return "это сокет, а не файл";
             case FileError::OwnerNotKept: return "нельзя сохранить владельца и группу файла";
+            case FileError::ForeignLink: return "ссылка в общей папке принадлежит другому пользователю";
+            case FileError::AttributesNotKept: return "нельзя сохранить права доступа (ACL) и атрибуты файла";
         }
     }
     if (code.category() != std::generic_category() && code.category() != std::system_category()) return code.message();
@@ -176,40 +456,60 @@ std::string FileFailureReason(const std::error_code& code, FileAccess access) {
     }
 }
 
+std::string FileFailureReason(const std::system_error& failure, FileAccess access) {
+    const std::error_code& code = failure.code();
+    if (const auto* named = dynamic_cast<const FileFailure*>(&failure)) {
+        if (code == FileError::ForeignLink)
+            return "ссылка «" + named->Path() + "» в общей папке принадлежит другому пользователю";
+        if (named->Refused() == Of::Folder &&
+            (code == std::errc::permission_denied || code == std::errc::operation_not_permitted))
+            return std::string(access == FileAccess::Read ? "нет доступа к папке «"
+                                                          : "нет доступа на запись в папку «") +
+                   named->Path() + "»";
+    }
+    return FileFailureReason(code, access);
+}
+
 std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t maxBytes) {
+    std::optional<Place> place;
+    try {
+        place.emplace(Locate(path));
+    } catch (const FileFailure& failure) {
+        // A folder on the way is missing, or is a file: nothing is under the name.
+        if (failure.Refused() == Of::Folder &&
+            (failure.code() == std::errc::no_such_file_or_directory || failure.code() == std::errc::not_a_directory))
+            return std::nullopt;
+        throw;
+    }
+    const int folder = place->folder.Get();
+    const char* name = place->name.c_str();
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+    if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) return std::nullopt;
         Throw(errno, path);
     }
     NeedRegular(st.st_mode, path);
     if (static_cast<unsigned long long>(st.st_size) > maxBytes) Throw(EFBIG, path);
     // Without blocking, should something else have taken the name since.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    const Descriptor fd(::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.Get() < 0) {
         if (errno == ENOENT) return std::nullopt;
         Throw(errno, path);
     }
+    if (::fstat(fd.Get(), &st) != 0) Throw(errno, path);
+    NeedRegular(st.st_mode, path);
     std::string bytes;
-    try {
-        if (::fstat(fd, &st) != 0) Throw(errno, path);
-        NeedRegular(st.st_mode, path);
-        char buffer[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                Throw(errno, path);
-            }
-            if (n == 0) break;
-            bytes.append(buffer, static_cast<std::size_t>(n));
-            if (bytes.size() > maxBytes) Throw(EFBIG, path);
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Throw(errno, path);
         }
-    } catch (...) {
-        ::close(fd);
-        throw;
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+        if (bytes.size() > maxBytes) Throw(EFBIG, path);
     }
-    ::close(fd);
     return bytes;
 }
 
@@ -217,114 +517,101 @@ void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 std::string TemporaryStem(const std::string& file, std::size_t nameMax) {
     const std::string name = NameOf(file);
-    const std::string prefix = file.substr(0, file.size() - name.size());
-    if (name.size() + 4 + kSuffixLength <= nameMax) return file + ".tmp";
-    // Too long: a part of the name, then a digest of the whole name, so that the temporary files
-    // of two long names that begin alike stay apart.
-    std::uint32_t digest = 2166136261u;
-    for (unsigned char c : name) digest = (digest ^ c) * 16777619u;
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "~%08x.tmp", static_cast<unsigned>(digest));
-    const std::size_t tail = std::string_view(hex).size() + kSuffixLength;
-    std::size_t keep = nameMax > tail ? nameMax - tail : 0;
-    // Not in the middle of a UTF-8 character.
-    while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
-    return prefix + name.substr(0, keep) + hex;
+    return file.substr(0, file.size() - name.size()) + StemFor(name, nameMax);
 }
 
 void CheckReplaceable(const std::string& target) {
-    const std::string file = FinalName(target);
+    const Place place = Locate(target);
     // What stands under the name first: a FIFO is refused as one, wherever it is.
     struct stat st {};
-    const bool exists = ::stat(file.c_str(), &st) == 0;
+    const bool exists = ::fstatat(place.folder.Get(), place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     if (!exists && errno != ENOENT) Throw(errno, target);
     if (exists) NeedRegular(st.st_mode, target);
-    const std::string folder = FolderOf(file);
-    struct stat dir {};
-    if (::stat(folder.c_str(), &dir) != 0) Throw(errno, folder);
-    if (!S_ISDIR(dir.st_mode)) Throw(ENOTDIR, folder);
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) Throw(errno, folder);
-    if (exists && ::access(file.c_str(), W_OK) != 0) Throw(errno, target);
+    if (::faccessat(place.folder.Get(), ".", W_OK | X_OK, 0) != 0) Throw(errno, place.Folder(), Of::Folder);
+    if (exists && ::faccessat(place.folder.Get(), place.name.c_str(), W_OK, 0) != 0) Throw(errno, target);
 }
 
-PendingFile::PendingFile(const std::string& target, std::string_view bytes)
-    : target_(target), final_(FinalName(target)) {
+PendingFile::PendingFile(const std::string& target, std::string_view bytes) : target_(target) {
     IgnoreFileSizeSignal();
-    struct stat old {};
-    const bool replacing = ::stat(final_.c_str(), &old) == 0;
-    if (replacing) NeedRegular(old.st_mode, target_);
-    const std::string folder = FolderOf(final_);
-    const std::string stem = TemporaryStem(final_, NameMax(folder));
-    RemoveLeftovers(folder, stem, replacing ? old.st_uid : ::geteuid());
-
-    struct stat made {};
-    for (unsigned attempt = 0; fd_ < 0; ++attempt) {
-        path_ = stem + UniqueSuffix(attempt);
-        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ < 0) {
-            const int error = errno;
-            if (error == EEXIST && attempt < 100) continue;
-            path_.clear();
-            Throw(error, target_);
-        }
-        // Locked, and still under its name: another replacement's clean-up may have taken it
-        // for a leftover in the moment between its creation and the lock. A file system without
-        // locks leaves the file unlocked, and the clean-up then never takes it either.
-        const bool taken = ::flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-        if (::fstat(fd_, &made) != 0) {
-            const int error = errno;
-            ::close(fd_);
-            fd_ = -1;
-            ::unlink(path_.c_str());
-            path_.clear();
-            Throw(error, target_);
-        }
-        if (taken || made.st_nlink == 0) {
-            ::close(fd_);
-            fd_ = -1;
-            if (attempt >= 100) {
-                path_.clear();
-                Throw(EAGAIN, target_);
-            }
-        }
-    }
+    Place place = Locate(target_);
+    folder_ = place.Folder();
+    name_ = std::move(place.name);
+    folderFd_ = place.folder.Release();
     try {
-        if (replacing) {
-            if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) && ::fchown(fd_, old.st_uid, old.st_gid) != 0)
+        const OldFile old = OpenOldFile(folderFd_, name_, target_);
+        // Read before anything is written: an attribute that cannot be read leaves the folder as it was.
+        const Attributes attributes = old.exists ? AttributesOf(old, target_) : Attributes();
+        const std::string stem = StemFor(name_, NameMax(folderFd_));
+        RemoveLeftovers(folderFd_, stem, old.exists ? old.st.st_uid : ::geteuid());
+
+        struct stat made {};
+        for (unsigned attempt = 0; fd_ < 0; ++attempt) {
+            const std::string name = stem + UniqueSuffix(attempt);
+            const int fd = ::openat(folderFd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0) {
+                if (errno == EEXIST && attempt < 100) continue;
+                ThrowFromFolder(errno, folder_, target_);
+            }
+            // Locked, and still under its name: another replacement's clean-up may have taken it
+            // for a leftover in the moment between its creation and the lock. A file system without
+            // locks leaves the file unlocked, and the clean-up then never takes it either.
+            const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+            if (::fstat(fd, &made) != 0) {
+                const int error = errno;
+                ::close(fd);
+                ::unlinkat(folderFd_, name.c_str(), 0);
+                Throw(error, target_);
+            }
+            if (taken || made.st_nlink == 0) {
+                ::close(fd);
+                if (attempt >= 100) Throw(EAGAIN, target_);
+                continue;
+            }
+            fd_ = fd;
+            temporary_ = name;
+            path_ = Join(folder_, name);
+        }
+        if (old.exists) {
+            if ((made.st_uid != old.st.st_uid || made.st_gid != old.st.st_gid) &&
+                ::fchown(fd_, old.st.st_uid, old.st.st_gid) != 0)
                 Throw(errno == EPERM ? std::error_code(FileError::OwnerNotKept)
                                      : std::error_code(errno, std::generic_category()),
                       target_);
-            if (::fchmod(fd_, old.st_mode & 07777) != 0) Throw(errno, target_);
+            if (::fchmod(fd_, old.st.st_mode & 07777) != 0) Throw(errno, target_);
+            CarryAttributes(attributes, fd_, target_);
         }
         WriteAll(fd_, bytes, target_);
         if (::fsync(fd_) != 0) Throw(errno, target_);
     } catch (...) {
-        ::unlink(path_.c_str());
-        ::close(fd_);
-        fd_ = -1;
-        path_.clear();
+        Discard();
         throw;
     }
 }
 
-PendingFile::~PendingFile() {
-    if (!path_.empty()) ::unlink(path_.c_str());
+PendingFile::~PendingFile() { Discard(); }
+
+void PendingFile::Discard() noexcept {
+    if (!temporary_.empty()) ::unlinkat(folderFd_, temporary_.c_str(), 0);
+    temporary_.clear();
+    path_.clear();
     if (fd_ >= 0) ::close(fd_);
+    if (folderFd_ >= 0) ::close(folderFd_);
+    fd_ = folderFd_ = -1;
 }
 
 void PendingFile::PutInPlace() {
-    if (path_.empty()) return;
-    if (::rename(path_.c_str(), final_.c_str()) != 0) Throw(errno, target_);
-    path_.clear();
-    ::close(fd_);
-    fd_ = -1;
+    if (temporary_.empty()) return;
+    if (::renameat(folderFd_, temporary_.c_str(), folderFd_, name_.c_str()) != 0)
+        ThrowFromFolder(errno, folder_, target_);
+    temporary_.clear();
     // The rename itself reaches the disk with the folder. The new file is in place already, so a
-    // folder that cannot be flushed changes nothing the caller could act on.
-    const int folder = ::open(FolderOf(final_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // folder that cannot be flushed (or read) changes nothing the caller could act on.
+    const int folder = ::openat(folderFd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         ::fsync(folder);
         ::close(folder);
     }
+    Discard();
 }
 
 void ReplaceFile(const std::string& target, std::string_view bytes) {

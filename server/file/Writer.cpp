@@ -488,8 +488,9 @@ std::string WriteDxf(Document& doc) { return Writer(doc).Run(); }
 
 namespace {
 
+// The cause names the folder that refused writing, or the link that was not followed, where one did.
 [[noreturn]] void FailSaving(const std::string& path, const std::system_error& e) {
-    Fail("Не удалось сохранить чертёж «" + path + "»: " + FileFailureReason(e.code(), FileAccess::Write));
+    Fail("Не удалось сохранить чертёж «" + path + "»: " + FileFailureReason(e, FileAccess::Write));
 }
 
 }  // namespace

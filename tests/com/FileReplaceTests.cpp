@@ -1,15 +1,19 @@
-// Files read and replaced whole: what stands under a name (links, FIFOs, devices, folders, other
-// owners, long names) and what a killed or limited write leaves.
+// Files read and replaced whole: what stands under a name (links, links planted by other users,
+// FIFOs, devices, folders, other owners, long names and paths), what the new file keeps (owner,
+// mode, ACL, attributes) and what a killed or limited write leaves.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <climits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "platform/com/CodePage1251.h"
 #include "platform/com/FileReplace.h"
@@ -40,6 +44,27 @@ std::error_code FailureOf(Call call) {
         return e.code();
     }
     return {};
+}
+
+// The cause of a call that must fail, in the user's words with what refused named; "" when it
+// did not fail.
+template <typename Call>
+std::string CauseOf(Call call, FileAccess access = FileAccess::Write) {
+    try {
+        call();
+    } catch (const std::system_error& e) {
+        return FileFailureReason(e, access);
+    }
+    return "";
+}
+
+// An extended attribute's value, or nullopt when the file has none of that name.
+std::optional<std::string> Attribute(const fs::path& file, const char* name) {
+    std::string value(4096, '\0');
+    const ssize_t n = ::getxattr(file.c_str(), name, value.data(), value.size());
+    if (n < 0) return std::nullopt;
+    value.resize(static_cast<std::size_t>(n));
+    return value;
 }
 
 TEST(FileReplace, LinkIsFollowedAndStaysALink) {
@@ -144,7 +169,8 @@ TEST(FileReplace, EveryNameTheFileSystemTakesCanBeReplaced) {
     // Two long names that begin alike get temporary files of their own.
     EXPECT_NE(TemporaryStem(std::string(nameMax, 'a'), nameMax),
               TemporaryStem(std::string(nameMax - 1, 'a') + "b", nameMax));
-    EXPECT_EQ(TemporaryStem("/d/p.vlt", nameMax), "/d/p.vlt.tmp");
+    // Hidden and marked as the program's own.
+    EXPECT_EQ(TemporaryStem("/d/p.vlt", nameMax), "/d/.p.vlt.veltor.tmp");
 }
 
 TEST(FileReplace, LeftoversOfAKilledSaveAreRemovedAndAWaitingFileIsKept) {
@@ -152,10 +178,17 @@ TEST(FileReplace, LeftoversOfAKilledSaveAreRemovedAndAWaitingFileIsKept) {
     const fs::path file = dir / "p.vlt";
     WriteText(file, "old");
     const std::string stem = TemporaryStem(file.string(), NAME_MAX);
-    // A kill leaves its temporary file unlocked; these others are not leftovers of this file.
+    // A kill leaves its temporary file unlocked; these others are not leftovers of this file: the
+    // user's own names that look like temporary ones, and those of another file.
     WriteText(stem + "Ab3dE9", "killed");
-    const std::vector<std::string> kept = {stem, stem + "Ab3dE", stem + "Ab3dE9x", stem + "Ab.dE9",
-                                           (dir / "q.vlt.tmpAb3dE9").string()};
+    const std::vector<std::string> kept = {stem,
+                                           stem + "Ab3dE",
+                                           stem + "Ab3dE9x",
+                                           stem + "Ab.dE9",
+                                           (dir / "p.vlt.tmpbackup").string(),
+                                           (dir / "p.vlt.tmpABC123").string(),
+                                           (dir / "p.vlt.tmp").string(),
+                                           TemporaryStem((dir / "q.vlt").string(), NAME_MAX) + "Ab3dE9"};
     for (const std::string& other : kept) WriteText(other, "other");
     {
         // A drawing waiting to be put in place holds its file.
@@ -226,6 +259,207 @@ TEST(FileReplace, WriteOverTheFileSizeLimitFailsInsteadOfEndingTheProcess) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(ReadText(file), "old");
     EXPECT_EQ(EntriesIn(dir), 1u);
+}
+
+// A link in a shared sticky folder is followed only when the running user or the folder's owner
+// owns it; another user's link there is refused, for reading and for replacing, with the link
+// named, and nothing is written. Only root can plant a link as another user (nobody).
+TEST(FileReplace, LinkOfAnotherUserInASharedStickyFolderIsNotFollowed) {
+    const fs::path dir = testsupport::FreshOutputDir("replace_planted_links");
+    const fs::path victim = dir / "victim.conf";
+    struct Link {
+        const char* name;
+        std::string text;
+        bool byOtherUser;
+    };
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+        bool folderOfOtherUser;
+        std::vector<Link> links;
+        const char* target;   // in the shared folder
+        const char* refused;  // the link refused, in the shared folder; nullptr when followed
+    };
+    const Case cases[] = {
+        {"another user's link", 01777, false, {{"p.vlt", victim, true}}, "p.vlt", "p.vlt"},
+        {"another user's link behind the user's own",
+         01777,
+         false,
+         {{"p.vlt", "mid.vlt", false}, {"mid.vlt", victim, true}},
+         "p.vlt",
+         "mid.vlt"},
+        {"another user's link to a folder on the way", 01777, false, {{"sub", dir, true}}, "sub/victim.conf", "sub"},
+        {"the user's own link", 01777, false, {{"p.vlt", victim, false}}, "p.vlt", nullptr},
+        {"the folder owner's link", 01777, true, {{"p.vlt", victim, true}}, "p.vlt", nullptr},
+        {"another user's link in a folder that is not sticky",
+         0777,
+         false,
+         {{"p.vlt", victim, true}},
+         "p.vlt",
+         nullptr},
+    };
+    bool skipped = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool needsOtherUser = c.folderOfOtherUser || std::any_of(c.links.begin(), c.links.end(),
+                                                                       [](const Link& l) { return l.byOtherUser; });
+        if (needsOtherUser && ::geteuid() != 0) {
+            skipped = true;
+            continue;
+        }
+        WriteText(victim, "victim");
+        const testsupport::SharedFolder shared(c.folderMode);
+        if (c.folderOfOtherUser) {
+            ASSERT_EQ(::chown(shared.Path().c_str(), testsupport::OtherUser(), testsupport::OtherGroup()), 0);
+        }
+        for (const Link& link : c.links) {
+            const fs::path path = shared.Path() / link.name;
+            if (!link.byOtherUser) {
+                fs::create_symlink(link.text, path);
+                continue;
+            }
+            ASSERT_EQ(testsupport::AsOtherUser([&] { return ::symlink(link.text.c_str(), path.c_str()) == 0 ? 0 : 1; }),
+                      0);
+        }
+        const std::string target = (shared.Path() / c.target).string();
+        if (c.refused == nullptr) {
+            EXPECT_EQ(ReadRegularFile(target, 1000), "victim");
+            ReplaceFile(target, "new");
+            EXPECT_EQ(ReadText(victim), "new");
+            EXPECT_TRUE(fs::is_symlink(shared.Path() / c.links.front().name));
+        } else {
+            const std::string cause =
+                "ссылка «" + (shared.Path() / c.refused).string() + "» в общей папке принадлежит другому пользователю";
+            EXPECT_EQ(CauseOf([&] { ReadRegularFile(target, 1000); }, FileAccess::Read), cause);
+            EXPECT_EQ(CauseOf([&] { CheckReplaceable(target); }), cause);
+            EXPECT_EQ(CauseOf([&] { PendingFile(target, "new"); }), cause);
+            EXPECT_EQ(CauseOf([&] { ReplaceFile(target, "new"); }), cause);
+            EXPECT_EQ(FailureOf([&] { ReplaceFile(target, "new"); }), FileError::ForeignLink);
+            EXPECT_EQ(ReadText(victim), "victim");
+            EXPECT_EQ(EntriesIn(shared.Path()), c.links.size());
+        }
+        EXPECT_EQ(EntriesIn(dir), 1u);
+    }
+    if (skipped) GTEST_SKIP() << "only root can plant a link as another user";
+}
+
+// The new file carries the old one's ACL and extended attributes, and its mode: the group bits
+// of a file with an ACL are the ACL's mask, which a bare mode would give the owning group.
+TEST(FileReplace, AclAndExtendedAttributesAreKept) {
+    const fs::path dir = testsupport::FreshOutputDir("replace_attributes");
+    const fs::path file = dir / "p.vlt";
+    WriteText(file, "old");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const bool acl = testsupport::RunTool({"setfacl", "-m", "u:nobody:rw,g:users:r", file.string()}).exitCode == 0;
+    const bool note = ::setxattr(file.c_str(), "user.note", "hello", 5, 0) == 0;
+    if (!acl && !note) GTEST_SKIP() << "the file system here keeps neither ACLs nor extended attributes";
+    const std::optional<std::string> aclBefore = Attribute(file, "system.posix_acl_access");
+    ASSERT_EQ(aclBefore.has_value(), acl);
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+
+    ReplaceFile(file.string(), "new");
+    EXPECT_EQ(ReadText(file), "new");
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+    EXPECT_EQ(Attribute(file, "system.posix_acl_access"), aclBefore);
+    if (note) {
+        EXPECT_EQ(Attribute(file, "user.note"), "hello");
+    }
+    if (acl) {
+        const testsupport::ToolResult listed = testsupport::RunTool({"getfacl", "-c", file.string()});
+        EXPECT_NE(listed.output.find("group::r--"), std::string::npos) << listed.output;
+        EXPECT_NE(listed.output.find("user:nobody:rw-"), std::string::npos) << listed.output;
+    }
+}
+
+// A file system that keeps no attributes keeps the mode alone; attributes that cannot be set on
+// the new file leave the old one as it was.
+TEST(FileReplace, AttributesThatCannotBeCarriedLeaveTheFile) {
+    const fs::path dir = testsupport::FreshOutputDir("replace_attributes_refused");
+    const fs::path file = dir / "p.vlt";
+    struct Case {
+        const char* what;
+        long call;
+        int error;
+        const char* cause;  // "" when the replacement succeeds
+    };
+    const Case cases[] = {
+        {"no attributes on the file system", SYS_flistxattr, ENOTSUP, ""},
+        {"attributes refused on the new file", SYS_fsetxattr, EPERM,
+         "нельзя сохранить права доступа (ACL) и атрибуты файла"},
+        {"no room for the attributes", SYS_fsetxattr, ENOSPC, "на диске нет места"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(file);
+        WriteText(file, "old");
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        if (::setxattr(file.c_str(), "user.note", "hello", 5, 0) != 0)
+            GTEST_SKIP() << "the file system here keeps no extended attributes";
+        const int result = testsupport::WithFailingCall(c.call, c.error, [&] {
+            const std::string cause = CauseOf([&] { ReplaceFile(file.string(), "new"); });
+            int failed = testsupport::Held(cause == c.cause, ("the cause: " + cause).c_str());
+            failed += testsupport::Held(ReadText(file) == (cause.empty() ? "new" : "old"), "the content");
+            failed += testsupport::Held((fs::status(file).permissions() & fs::perms::all) ==
+                                            (fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read),
+                                        "the mode");
+            return failed;
+        });
+        if (result == testsupport::kNotPossible) GTEST_SKIP() << "no system call filter can be set here";
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(EntriesIn(dir), 1u);
+    }
+}
+
+// Everything inside the folder is done relative to it, so a path as long as the system takes
+// is replaced although its temporary file's path is longer.
+TEST(FileReplace, PathsUpToTheSystemsLimitAreReplaced) {
+    const fs::path dir = testsupport::FreshOutputDir("replace_long_paths");
+    for (const std::size_t length : {std::size_t{PATH_MAX} - 10, std::size_t{PATH_MAX} - 1}) {
+        SCOPED_TRACE(length);
+        fs::path folder = dir / std::to_string(length);
+        while (folder.string().size() + 1 + 200 + 1 + 20 < length) folder /= std::string(200, 'f');
+        fs::create_directories(folder);
+        const fs::path file = folder / std::string(length - folder.string().size() - 1, 'p');
+        ASSERT_EQ(file.string().size(), length);
+        WriteText(file, "old");
+        ReplaceFile(file.string(), "new");
+        EXPECT_EQ(ReadRegularFile(file.string(), 1000), "new");
+        EXPECT_EQ(EntriesIn(folder), 1u);
+    }
+}
+
+// A folder that refuses writing is named in the cause; a file that refuses it is the name's own.
+TEST(FileReplace, FolderThatRefusesWritingIsNamed) {
+    const fs::path dir = testsupport::FreshOutputDir("replace_refused_folder");
+    fs::create_directories(dir / "locked");
+    fs::create_directories(dir / "open");
+    WriteText(dir / "locked" / "p.vlt", "old");
+    WriteText(dir / "open" / "p.vlt", "old");
+    fs::permissions(dir / "locked" / "p.vlt", fs::perms::all);
+    fs::permissions(dir / "open" / "p.vlt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string locked = (dir / "locked").string();
+    const int result = testsupport::AsUnprivilegedUser(dir, [&] {
+        fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+        const std::string folderCause = "нет доступа на запись в папку «" + locked + "»";
+        const std::string file = (dir / "open" / "p.vlt").string();
+        int failed = testsupport::Held(CauseOf([&] { CheckReplaceable(locked + "/p.vlt"); }) == folderCause,
+                                       "the check names the folder");
+        failed += testsupport::Held(CauseOf([&] { PendingFile(locked + "/p.vlt", "new"); }) == folderCause,
+                                    "the temporary file names the folder");
+        failed += testsupport::Held(CauseOf([&] { ReplaceFile(file, "new"); }) == "нет доступа на запись",
+                                    "a read-only file is the file's own refusal");
+        failed += testsupport::Held(ReadText(locked + "/p.vlt") == "old" && ReadText(file) == "old", "both are left");
+        return failed;
+    });
+    fs::permissions(dir / "locked", fs::perms::owner_all);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(EntriesIn(dir / "locked"), 1u);
+    EXPECT_EQ(EntriesIn(dir / "open"), 1u);
 }
 
 }  // namespace

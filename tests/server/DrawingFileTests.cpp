@@ -2,6 +2,7 @@
 // drawing waiting beside the file, Save (or closing) puts a complete drawing in its place in one
 // step, and a failure leaves the earlier file as it was.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <fstream>
@@ -148,24 +149,62 @@ TEST_F(DrawingFile, EveryNameTheFileSystemTakesIsSavedAndALinkStaysALink) {
     EXPECT_EQ(FilesIn(folder / "real"), 1u);
 }
 
+// The cause names what refused: a read-only drawing, or a folder that refuses writing.
 TEST_F(DrawingFile, DrawingFileTheUserMayNotWriteIsNotReplaced) {
     const fs::path folder = testsupport::FreshOutputDir("server_file_read_only");
-    const fs::path file = folder / "drw_1.dxf";
+    const fs::path locked = folder / "locked";
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms readOnlyFolder = readOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    struct Case {
+        fs::path file;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {folder / "drw_1.dxf", "нет доступа на запись"},
+        {locked / "drw_1.dxf", "нет доступа на запись в папку «" + locked.string() + "»"},
+    };
+    fs::create_directories(locked);
+    for (const Case& c : cases) std::ofstream(c.file, std::ios::binary) << kEarlier;
+    fs::permissions(cases[0].file, readOnly);
     NewDrawing();
     const int result = testsupport::AsUnprivilegedUser(folder, [&] {
-        std::ofstream(file, std::ios::binary) << kEarlier;
-        fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-        int failed = Held(FAILED(SaveAs(file)), "SaveAs is refused");
-        const std::string why = TakeError();
-        failed += Held(why.find(file.string()) != std::string::npos, "the description names the file");
-        failed += Held(Bytes(file) == kEarlier, "the file is left");
-        failed += Held((fs::status(file).permissions() & fs::perms::all) ==
-                           (fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read),
-                       "its mode is left");
-        failed += Held(FilesIn(folder) == 1, "nothing is written beside it");
+        fs::permissions(locked, readOnlyFolder);
+        int failed = 0;
+        for (const Case& c : cases) {
+            failed += Held(FAILED(SaveAs(c.file)), "SaveAs is refused");
+            const std::string why = TakeError();
+            failed += Held(why == "Не удалось сохранить чертёж «" + c.file.string() + "»: " + c.cause,
+                           ("the description names the file and the cause: " + why).c_str());
+            failed += Held(Bytes(c.file) == kEarlier, "the file is left");
+            failed += Held(FilesIn(c.file.parent_path()) == (c.file.parent_path() == folder ? 2 : 1),
+                           "nothing is written beside it");
+        }
+        failed += Held((fs::status(cases[0].file).permissions() & fs::perms::all) == readOnly, "its mode is left");
         return failed;
     });
+    fs::permissions(locked, fs::perms::owner_all);
     EXPECT_EQ(result, 0);
+}
+
+// A link that another user planted in a shared sticky folder (as /tmp) is not written through:
+// the drawing is refused with the link named, and the file it points to is left.
+TEST_F(DrawingFile, LinkPlantedByAnotherUserInASharedFolderIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can plant a link as another user";
+    const fs::path victim = testsupport::FreshOutputDir("server_file_planted") / "victim.conf";
+    std::ofstream(victim, std::ios::binary) << "victim";
+    const testsupport::SharedFolder shared;
+    const fs::path link = shared.Path() / "drw_1.dxf";
+    ASSERT_EQ(testsupport::AsOtherUser([&] { return ::symlink(victim.c_str(), link.c_str()) == 0 ? 0 : 1; }), 0);
+    NewDrawing();
+    AddCircles(1);
+    EXPECT_LT(SaveAs(link), 0);
+    EXPECT_EQ(TakeError(), "Не удалось сохранить чертёж «" + link.string() + "»: ссылка «" + link.string() +
+                               "» в общей папке принадлежит другому пользователю");
+    EXPECT_EQ(Active().fileName, "");
+    ASSERT_EQ(doc->Close(TNoParam(), TNoParam()), S_OK);
+    EXPECT_EQ(Bytes(victim), "victim");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(FilesIn(shared.Path()), 1u);
 }
 
 TEST_F(DrawingFile, ReplacedDrawingKeepsTheModeOfTheFile) {

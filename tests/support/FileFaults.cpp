@@ -1,16 +1,25 @@
 #include "tests/support/FileFaults.h"
 
+#include <grp.h>
 #include <linux/capability.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <pwd.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -76,6 +85,54 @@ int AsUnprivilegedUser(const fs::path& folder, const std::function<int()>& body)
         if (syscall(SYS_capset, &header, data) != 0) return kNotPossible;
         return body();
     });
+}
+
+uid_t OtherUser() {
+    const passwd* user = getpwnam("nobody");
+    return user != nullptr ? user->pw_uid : 65534;
+}
+
+gid_t OtherGroup() {
+    const passwd* user = getpwnam("nobody");
+    return user != nullptr ? user->pw_gid : 65534;
+}
+
+int AsOtherUser(const std::function<int()>& body) {
+    if (geteuid() != 0) return kNotPossible;
+    const uid_t user = OtherUser();
+    const gid_t group = OtherGroup();
+    return InChild([&] {
+        if (setgroups(0, nullptr) != 0 || setgid(group) != 0 || setuid(user) != 0) return kNotPossible;
+        return body();
+    });
+}
+
+int WithFailingCall(long call, int error, const std::function<int()>& body) {
+    return InChild([&] {
+        // The number alone is looked at: the tests run on the architecture they were built for.
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(call), 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<__u32>(error) & SECCOMP_RET_DATA)),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+        if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return kNotPossible;
+        if (prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) return kNotPossible;
+        return body();
+    });
+}
+
+SharedFolder::SharedFolder(mode_t mode) {
+    std::string pattern = "/tmp/veltor-shared-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) throw std::system_error(errno, std::generic_category(), pattern);
+    path_ = pattern;
+    if (chmod(pattern.c_str(), mode) != 0) throw std::system_error(errno, std::generic_category(), pattern);
+}
+
+SharedFolder::~SharedFolder() {
+    std::error_code error;
+    fs::remove_all(path_, error);
 }
 
 int Held(bool ok, const char* what) {

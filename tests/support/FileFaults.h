@@ -1,10 +1,13 @@
 // Faults of the file system for the tests of saving: a full disk, a file-size limit, a user who
-// may not write. Each runs its body in a forked child, so that nothing of the fault reaches
-// other tests, and returns the body's result: 0 when every check of the body held, else the
-// body's own code (the body says on the error stream what failed), kNotPossible when the fault
-// cannot be made here, kChildDied when the child did not return (killed by a signal, or still
-// running at its time limit).
+// may not write, another user, a system call that fails; and a folder every user may reach. Each
+// fault runs its body in a forked child, so that nothing of the fault reaches other tests, and
+// returns the body's result: 0 when every check of the body held, else the body's own code (the
+// body says on the error stream what failed), kNotPossible when the fault cannot be made here,
+// kChildDied when the child did not return (killed by a signal, or still running at its time
+// limit).
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstddef>
 #include <filesystem>
@@ -30,6 +33,31 @@ int WithFileSizeLimit(std::size_t bytes, const std::function<int()>& body);
 // as the running user otherwise, who has none of them. The child keeps its user, so that it can
 // still reach folders that only their owner may enter. `folder` is made writable for everybody.
 int AsUnprivilegedUser(const std::filesystem::path& folder, const std::function<int()>& body);
+
+// Another user than the running one (nobody), for files and links that are not the user's own.
+uid_t OtherUser();
+gid_t OtherGroup();
+
+// As OtherUser, with its group and no other groups; kNotPossible unless the tests run as root.
+int AsOtherUser(const std::function<int()>& body);
+
+// `call` (a system call number, SYS_...) fails with `error` without being made, wherever the
+// body makes it.
+int WithFailingCall(long call, int error, const std::function<int()>& body);
+
+// A fresh folder of `mode` under /tmp, which every user may reach wherever the checkout stands
+// (1777 by default: shared and sticky, as /tmp itself); removed with all it holds at the end.
+class SharedFolder {
+public:
+    explicit SharedFolder(mode_t mode = 01777);
+    ~SharedFolder();
+    SharedFolder(const SharedFolder&) = delete;
+    SharedFolder& operator=(const SharedFolder&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 // 0 when `ok`, else 1 after naming `what` on the error stream: the checks of a body.
 int Held(bool ok, const char* what);
