@@ -391,7 +391,7 @@ std::shared_ptr<Document> LoadDxf(const std::string& path) {
         text = ReadRegularFile(path, kMaxFileSize);
     } catch (const std::system_error& e) {
         if (e.code() == std::errc::file_too_large) Fail("Файл «" + path + "» слишком велик для чертежа");
-        Fail("Файл «" + path + "» нельзя прочитать: " + FileFailureReason(e.code(), FileAccess::Read));
+        Fail("Файл «" + path + "» нельзя прочитать: " + FileFailureReason(e, FileAccess::Read));
     }
     if (!text) Fail("Файл «" + path + "» не найден");
     auto doc = ParseDxf(*text, path);
