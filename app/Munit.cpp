@@ -95,6 +95,7 @@ public:
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     CreateComponents();
     CreateMenu();
+    PlaceOnScreen();
     RunHandler([this] { FormCreate(this); });
 }
 
@@ -213,7 +214,6 @@ void TfrmMain::CreateMenu() {
     bind(mmAbout, &TfrmMain::mmAboutClick);
     // The window keeps its fixed size: client area plus menu bar.
     setFixedSize(632, 432 + MainMenu1->sizeHint().height());
-    PlaceOnScreen();
 }
 
 void TfrmMain::PlaceOnScreen() {

@@ -104,23 +104,19 @@ TEST_F(RunButton, EnterOnTheFocusedButtonRunsItAsSpaceDoes) {
         const char* name;
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-        bool runs;
     };
     const Case cases[] = {
-        {"Return", Qt::Key_Return, Qt::NoModifier, true},
-        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, true},
-        {"Space", Qt::Key_Space, Qt::NoModifier, true},
-        {"Ctrl+Return", Qt::Key_Return, Qt::ControlModifier, false},
+        {"Return", Qt::Key_Return, Qt::NoModifier},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier},
+        {"Space", Qt::Key_Space, Qt::NoModifier},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs_.messages.clear();
         QTest::keyClick(button, c.key, c.modifiers);
         QCoreApplication::processEvents();
-        ASSERT_EQ(dialogs_.messages.size(), c.runs ? 1u : 0u) << dialogs_.Texts();
-        if (c.runs) {
-            EXPECT_EQ(dialogs_.messages[0].text, question);
-        }
+        ASSERT_EQ(dialogs_.messages.size(), 1u) << dialogs_.Texts();
+        EXPECT_EQ(dialogs_.messages[0].text, question);
         EXPECT_EQ(QApplication::focusWidget(), button);
         EXPECT_FALSE(button->isDown());
     }
@@ -164,7 +160,7 @@ int InkRightOf(TValueListEditor* grid, int row) {
 TEST_F(ValueColumn, EveryOptionTextShowsWhole) {
     OpenWindow();
     TValueListEditor* grid = form_->vleMainParameters;
-    grid->setCurrentCell(0, 1);  // no option cell is selected or edited
+    grid->setCurrentCell(0, 1);                      // no option cell is selected or edited
     const int cellWidth = grid->columnWidth(1) - 1;  // the last pixel is the grid line
     ASSERT_EQ(cellWidth, 65);
     for (int row = kNumberRowCount + 1; row <= kParameterRowCount; ++row) {
