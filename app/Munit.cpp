@@ -107,7 +107,8 @@ void TfrmMain::CreateComponents() {
     setWindowTitle(Q("Квелмар \"Тарвелин\""));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    // Liberation Sans has the widths of the 8-point sans serif the window was laid out for.
+    // Liberation Sans comes nearest to the widths of the 8-point sans serif the window was laid
+    // out for (the set-up installs it).
     QFont font(QStringLiteral("Liberation Sans"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
