@@ -3,14 +3,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <stdexcept>
@@ -46,10 +52,42 @@ const char* const kRunSaveQuestion = "Для продолжения необхо
 const char* const kSaveCaption = "Запрос на сохранение";
 const char* const kProjectFilter = "Program Project|*.vlt|All Files|*.*";
 
+// The window's place on the screen, frame included.
+const QPoint kWindowPlace(192, 114);
+
 // The picture loader's error.
 class EInvalidGraphic : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A button that takes Enter and the keypad's Enter while it has the focus, as it takes Space:
+// Qt's buttons do so only in dialogs. A held key runs the command once.
+class TButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != 0) {
+            QPushButton::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        if (!event->isAutoRepeat()) click();
+    }
+};
+
+// The grid's cells hold their text one pixel in from the left edge: Qt's item views keep three
+// pixels on either side, and the value column (66 pixels) then cuts "Треугольная".
+class GridStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        // An item view's text margin is this metric plus one.
+        if (metric == PM_FocusFrameHMargin) return 0;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
 };
 
 }  // namespace
@@ -57,6 +95,7 @@ public:
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     CreateComponents();
     CreateMenu();
+    PlaceOnScreen();
     RunHandler([this] { FormCreate(this); });
 }
 
@@ -68,7 +107,10 @@ void TfrmMain::CreateComponents() {
     setWindowTitle(Q("Квелмар \"Тарвелин\""));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    QFont font(QStringLiteral("MS Sans Serif"));
+    // Liberation Sans comes nearest to the widths of the 8-point sans serif the window was laid
+    // out for (the set-up installs it).
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     setFont(font);
 
@@ -81,7 +123,7 @@ void TfrmMain::CreateComponents() {
     iHint->setGeometry(8, 8, 265, 385);
     iHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    bCreateDrawings = new QPushButton(Q("Рассчитать и создать чертежи"), ClientArea);
+    bCreateDrawings = new TButton(Q("Рассчитать и создать чертежи"), ClientArea);
     bCreateDrawings->setGeometry(8, 400, 265, 25);
     connect(bCreateDrawings, &QPushButton::clicked, this, [this] {
         RunHandler([this] {
@@ -101,6 +143,10 @@ void TfrmMain::CreateComponents() {
     pcOptions->setCurrentWidget(tsMainOptions);
 
     vleMainParameters = new TValueListEditor(tsMainOptions);
+    // The grid owns its style: it is deleted with the grid, after the parts that draw with it.
+    auto* gridStyle = new GridStyle;
+    vleMainParameters->setStyle(gridStyle);
+    gridStyle->setParent(vleMainParameters);
     vleMainParameters->setGeometry(8, 8, 321, 313);
     vleMainParameters->SetTitleCaptions("Параметр", "Значение");
     for (const ParameterRow& row : kParameterRows) vleMainParameters->InsertRow(row.key, row.startValue);
@@ -136,8 +182,6 @@ void TfrmMain::CreateComponents() {
     sdMain.Filter = kProjectFilter;
     sdMain.DefaultExt = "vlt";
     sdMain.OverwritePrompt = true;
-
-    move(192, 114);
 }
 
 void TfrmMain::CreateMenu() {
@@ -171,6 +215,31 @@ void TfrmMain::CreateMenu() {
     bind(mmAbout, &TfrmMain::mmAboutClick);
     // The window keeps its fixed size: client area plus menu bar.
     setFixedSize(632, 432 + MainMenu1->sizeHint().height());
+}
+
+void TfrmMain::PlaceOnScreen() {
+    QScreen* screen = QGuiApplication::screenAt(kWindowPlace);
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    QPoint place = kWindowPlace;
+    if (screen != nullptr) {
+        // Moved just enough to stand wholly within the screen's free area; a window larger than
+        // that area keeps its title bar on the screen.
+        const QRect area = screen->availableGeometry();
+        const QSize frame = frameGeometry().size();
+        place.setX(std::max(area.left(), std::min(place.x(), area.x() + area.width() - frame.width())));
+        place.setY(std::max(area.top(), std::min(place.y(), area.y() + area.height() - frame.height())));
+    }
+    move(place);
+}
+
+void TfrmMain::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    // The window manager's frame is known only once the window is on the screen: the place is
+    // taken again with it, once.
+    if (!FPlacedWithFrame && frameGeometry().size() != size()) {
+        FPlacedWithFrame = true;
+        PlaceOnScreen();
+    }
 }
 
 std::string TfrmMain::ProgramDir() const { return ExtractFileDir(Application->ExeName()); }
@@ -325,7 +394,11 @@ void TfrmMain::ShowHintPicture(const std::string& fileName) {
 bool TfrmMain::QuerySave() {
     if (!FModified) return true;
     switch (Application->MessageBox(kSaveQuestion, kSaveCaption, MB_YESNOCANCEL | MB_ICONQUESTION)) {
-        case IDYES: mmSaveProjectClick(this); return true;
+        case IDYES:
+            // A save that did not happen (its dialog cancelled) ends the command as Cancel does:
+            // the work the user asked to keep is not lost. A refused write ends it by its error.
+            mmSaveProjectClick(this);
+            return !FModified;
         case IDNO: return true;
         default: return false;
     }
@@ -387,17 +460,7 @@ void TfrmMain::mmExitClick(QObject*) {
     Application->Terminate();
 }
 
-void TfrmMain::FormCloseQuery(QObject*, bool& CanClose) {
-    if (FModified) {
-        const int answer = Application->MessageBox(kSaveQuestion, kSaveCaption, MB_YESNOCANCEL | MB_ICONQUESTION);
-        if (answer != IDYES && answer != IDNO) {
-            CanClose = false;
-            return;
-        }
-        if (answer == IDYES) mmSaveProjectClick(this);
-    }
-    CanClose = true;
-}
+void TfrmMain::FormCloseQuery(QObject*, bool& CanClose) { CanClose = QuerySave(); }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
     // After termination was asked the window closes without asking again.

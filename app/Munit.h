@@ -17,6 +17,7 @@ class QCloseEvent;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QMoveEvent;
 class QPushButton;
 class QTabWidget;
 
@@ -80,10 +81,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void CreateComponents();
     void CreateMenu();
+    // Stands the window at its place, or as near to it as keeps its frame wholly on the screen.
+    void PlaceOnScreen();
     void ShowHintPicture(const std::string& fileName);
     // The grid's rule for a value: the message that refuses the text, or "" when it is a number
     // within the row's bounds (rows 1 to 17) or one of the row's pick items (rows 18 to 20). A
@@ -98,7 +102,8 @@ private:
     std::unique_ptr<JobRun> BuildJobList();
     // The twenty values of the grid into the project file `fileName`, in one write.
     void WriteProjectFile(const std::string& fileName) const;
-    // The save question; false when it was cancelled.
+    // The save question; false when the command that asked it is to end: Cancel, or Yes and a
+    // save that did not happen.
     bool QuerySave();
     std::string ProgramDir() const;
 
@@ -108,4 +113,5 @@ private:
     std::string FHintPictureFile;
     bool FComInitialized = false;
     bool FRunning = false;
+    bool FPlacedWithFrame = false;
 };
