@@ -200,7 +200,8 @@ private:
     std::size_t deletedCount_ = 0;
 };
 
-// Ids unique in the process: documents and entities in creation order.
+// Ids unique in the process: documents and entities in creation order. They grow through the
+// session, so no file carries them: what a file holds depends on its drawing alone.
 unsigned long NextObjectId();
 
 using geo::NormalizeAngle;
