@@ -140,10 +140,10 @@ template <EntityKind K, class Data>
 inline constexpr bool kHolds =
     std::is_same_v<std::variant_alternative_t<static_cast<std::size_t>(K), EntityData>, Data>;
 static_assert(kHolds<EntityKind::Polyline, PolylineData> && kHolds<EntityKind::Arc, ArcData> &&
-              kHolds<EntityKind::Circle, CircleData> && kHolds<EntityKind::MText, MTextData> &&
-              kHolds<EntityKind::Text, TextData> && kHolds<EntityKind::Leader, LeaderData> &&
-              kHolds<EntityKind::Dimension, DimensionData> && kHolds<EntityKind::Hatch, HatchData> &&
-              kHolds<EntityKind::Region, RegionData>,
+                  kHolds<EntityKind::Circle, CircleData> && kHolds<EntityKind::MText, MTextData> &&
+                  kHolds<EntityKind::Text, TextData> && kHolds<EntityKind::Leader, LeaderData> &&
+                  kHolds<EntityKind::Dimension, DimensionData> && kHolds<EntityKind::Hatch, HatchData> &&
+                  kHolds<EntityKind::Region, RegionData>,
               "each EntityKind must name the alternative of EntityData that holds its data");
 
 // Lineweights as AutoCAD numbers them: hundredths of a millimetre, or one of these.

@@ -31,8 +31,9 @@ protected:
     // A drawing of two regions, an arc and a dimension, saved as `file`.
     void DrawSample(const fs::path& file) {
         NewDrawing();
-        AddRegions({{0, 0, 0, 40, 0, 0, 40, 20, 0, 0, 20, 0, 0, 0, 0},
-                    {60, 0, 0, 80, 0, 0, 80, 20, 0, 60, 20, 0, 60, 0, 0}});
+        const std::vector<double> left = {0, 0, 0, 40, 0, 0, 40, 20, 0, 0, 20, 0, 0, 0, 0};
+        const std::vector<double> right = {60, 0, 0, 80, 0, 0, 80, 20, 0, 60, 20, 0, 60, 0, 0};
+        AddRegions({left, right});
         IAcadArcPtr arc;
         ASSERT_EQ(space->AddArc(MakePoint(20, 40), 10, 0, 3, &arc), S_OK);
         IAcadDimRotatedPtr dim;
