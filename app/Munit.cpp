@@ -21,7 +21,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/JobTable.h"
+#include "app/jobs/JobTable.h"
 #include "app/data/DesignParams.h"
 #include "app/data/ParameterTable.h"
 #include "platform/ui/ComObj.h"

@@ -26,6 +26,7 @@ using Vertex = geo::BulgeVertex;
 using Segment = geo::Segment;
 using Loop = geo::Loop;
 
+// The kinds in the server's own order (the server ties the two at compile time).
 enum class Kind {
     Polyline,   // AddPolyline, LWPOLYLINE / POLYLINE / LINE read from a file
     Arc,

@@ -15,7 +15,8 @@ The "may use" cell says what the row's files may include besides their own layer
     name a library may not include it ("everything above" names none); the standard library and
     POSIX are open to every row.
 An include names a file of the tree whether it is written in quotes or in angle brackets (the tree's
-root is an include folder); either way it keeps to the table. It also checks that no two sources
+root is an include folder); either way it keeps to the table, and one under a folder of the tree
+must name a file there (an include left behind by a file that moved). It also checks that no two sources
 include each other, directly or round a longer circle, where a source is a header and its .cpp taken
 together (Forms.h + Forms.cpp).
 
@@ -151,7 +152,8 @@ def tree_file(root, path):
 def includes(root, rel):
     """(line number, kind, target) of each include. A target that names a file of the tree is
     "ours", made relative to the source folder: a quoted one tried in the including file's folder
-    first and then at the root, one in angle brackets at the root, as the compiler finds them. Any
+    first and then at the root, one in angle brackets at the root, as the compiler finds them. A
+    target under a folder of the tree that names no file there is "missing" (a file that moved); any
     other target is a "library"; an include that names no header plainly is "unreadable"."""
     text = (root / rel).read_text(encoding="utf-8", errors="replace")
     for number, line in enumerate(text.splitlines(), 1):
@@ -166,6 +168,8 @@ def includes(root, rel):
         ours = next((t for t in (tree_file(root, p) for p in places) if t), None)
         if ours:
             yield number, "ours", ours
+        elif "/" in target and (root / target.split("/", 1)[0]).is_dir():
+            yield number, "missing", target
         else:
             yield number, "library", target
 
@@ -216,6 +220,9 @@ def check(root):
             where = f"{rel}:{number}"
             if kind == "unreadable":
                 problems.append(f"{where}: an include that names no header: {target}")
+                continue
+            if kind == "missing":
+                problems.append(f'{where}: includes "{target}", which is no file of the tree')
                 continue
             if kind == "library":
                 for library, headers in LIBRARIES.items():

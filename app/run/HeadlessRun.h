@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/JobTable.h"
+#include "app/jobs/JobTable.h"
 #include "app/data/DesignParams.h"
 
 class HeadlessRun {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "app/JobTable.h"
+#include "app/jobs/JobTable.h"
 #include "app/data/ParameterTable.h"
 #include "app/run/HeadlessRun.h"
 #include "platform/ui/Dialogs.h"

@@ -469,6 +469,7 @@ ComPtr<IDispatch> NewEntityObject(const std::shared_ptr<Document>& doc, const st
             break;
         case EntityKind::Hatch: return Make<HatchObject>(doc, e);
         case EntityKind::Region: return Make<RegionObject>(doc, e);
+        case EntityKind::Count: break;  // no kind
     }
     return Make<GenericEntityObject>(doc, e);
 }

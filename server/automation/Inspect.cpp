@@ -10,6 +10,24 @@ namespace {
 
 using namespace drawsrv;
 
+// The inspection's kinds are the model's, in the same order, so that a kind is told by a cast.
+// Inspect.h stays free of the model's headers; the two enums are tied here, one kind at a time.
+constexpr bool Same(Kind shown, EntityKind kind) {
+    return static_cast<std::size_t>(shown) == static_cast<std::size_t>(kind);
+}
+static_assert(Same(Kind::Polyline, EntityKind::Polyline), "inspect::Kind::Polyline must be EntityKind::Polyline");
+static_assert(Same(Kind::Arc, EntityKind::Arc), "inspect::Kind::Arc must be EntityKind::Arc");
+static_assert(Same(Kind::Circle, EntityKind::Circle), "inspect::Kind::Circle must be EntityKind::Circle");
+static_assert(Same(Kind::MText, EntityKind::MText), "inspect::Kind::MText must be EntityKind::MText");
+static_assert(Same(Kind::Text, EntityKind::Text), "inspect::Kind::Text must be EntityKind::Text");
+static_assert(Same(Kind::Leader, EntityKind::Leader), "inspect::Kind::Leader must be EntityKind::Leader");
+static_assert(Same(Kind::Dimension, EntityKind::Dimension), "inspect::Kind::Dimension must be EntityKind::Dimension");
+static_assert(Same(Kind::Hatch, EntityKind::Hatch), "inspect::Kind::Hatch must be EntityKind::Hatch");
+static_assert(Same(Kind::Region, EntityKind::Region), "inspect::Kind::Region must be EntityKind::Region");
+static_assert(static_cast<std::size_t>(Kind::Region) + 1 == kEntityKinds,
+              "inspect::Kind must end where EntityKind does: a kind added to the model needs its inspect::Kind, "
+              "tied above and named here as the last one");
+
 EntityInfo Describe(const Entity& e, int measurement) {
     EntityInfo info;
     info.kind = static_cast<Kind>(e.Kind());
@@ -40,7 +58,7 @@ DocumentInfo Describe(const Document& doc, bool active) {
 
 const char* KindName(Kind kind) {
     const auto index = static_cast<std::size_t>(kind);
-    if (index >= std::variant_size_v<EntityData>) return "?";
+    if (index >= kEntityKinds) return "?";
     return KindOf(static_cast<EntityKind>(index)).name;
 }
 

@@ -42,6 +42,10 @@ public:
     virtual int Measurement() const = 0;
     // The block planned for the next dimension in drawing order.
     virtual const DimensionBlock& NextDimensionBlock() = 0;
+    // The number that marks the loops of the next region in drawing order: 1, 2, ... within the
+    // file, so that what a file holds depends on its drawing alone, not on what the process drew
+    // before it.
+    virtual long NextRegionNumber() = 0;
 
 protected:
     ~EntitySink() = default;

@@ -17,7 +17,9 @@ namespace drawsrv {
 
 using geo::Vec2;
 
-enum class EntityKind { Polyline, Arc, Circle, MText, Text, Leader, Dimension, Hatch, Region };
+// The kinds of entity, in the order of EntityData's alternatives. `Count` is no kind: it stays
+// last and counts the kinds before it.
+enum class EntityKind { Polyline, Arc, Circle, MText, Text, Leader, Dimension, Hatch, Region, Count };
 
 struct PolylineData {
     // As given: a closed outline repeats its first vertex; bulges are 0 unless read from a file.
@@ -131,16 +133,18 @@ using EntityData = std::variant<PolylineData, ArcData, CircleData, MTextData, Te
                                 HatchData, RegionData>;
 
 // An entity's kind is the index of its data: EntityKind and EntityData keep one order.
-inline constexpr std::size_t kEntityKinds = std::variant_size_v<EntityData>;
+inline constexpr std::size_t kEntityKinds = static_cast<std::size_t>(EntityKind::Count);
+static_assert(std::variant_size_v<EntityData> == kEntityKinds,
+              "EntityKind and EntityData must list the same kinds: a kind added to one needs its place in the other");
 template <EntityKind K, class Data>
 inline constexpr bool kHolds =
     std::is_same_v<std::variant_alternative_t<static_cast<std::size_t>(K), EntityData>, Data>;
-static_assert(static_cast<std::size_t>(EntityKind::Region) + 1 == kEntityKinds);
 static_assert(kHolds<EntityKind::Polyline, PolylineData> && kHolds<EntityKind::Arc, ArcData> &&
-              kHolds<EntityKind::Circle, CircleData> && kHolds<EntityKind::MText, MTextData> &&
-              kHolds<EntityKind::Text, TextData> && kHolds<EntityKind::Leader, LeaderData> &&
-              kHolds<EntityKind::Dimension, DimensionData> && kHolds<EntityKind::Hatch, HatchData> &&
-              kHolds<EntityKind::Region, RegionData>);
+                  kHolds<EntityKind::Circle, CircleData> && kHolds<EntityKind::MText, MTextData> &&
+                  kHolds<EntityKind::Text, TextData> && kHolds<EntityKind::Leader, LeaderData> &&
+                  kHolds<EntityKind::Dimension, DimensionData> && kHolds<EntityKind::Hatch, HatchData> &&
+                  kHolds<EntityKind::Region, RegionData>,
+              "each EntityKind must name the alternative of EntityData that holds its data");
 
 // Lineweights as AutoCAD numbers them: hundredths of a millimetre, or one of these.
 inline constexpr int kLineweightByLayer = -1;
@@ -200,7 +204,8 @@ private:
     std::size_t deletedCount_ = 0;
 };
 
-// Ids unique in the process: documents and entities in creation order.
+// Ids unique in the process: documents and entities in creation order. They grow through the
+// session, so no file carries them: what a file holds depends on its drawing alone.
 unsigned long NextObjectId();
 
 using geo::NormalizeAngle;

@@ -1,6 +1,7 @@
 // Regions: written as their boundary loops, because no free CAD program reads ACIS region data;
-// each loop a closed LWPOLYLINE with bulges, all marked with the same region number in the
-// server's extended data so that they read back as one region (the polyline reader gathers them).
+// each loop a closed LWPOLYLINE with bulges, all marked with the region's number within the file
+// (1, 2, ... in drawing order) in the server's extended data so that they read back as one region
+// (the polyline reader gathers them).
 #include "server/entities/Kinds.h"
 
 namespace drawsrv {
@@ -10,13 +11,16 @@ namespace {
 void Write(EntitySink& out, Entity& e) {
     const auto& d = std::get<RegionData>(e.data);
     e.handle.clear();
+    // A region without area has no loop to write and takes no number.
+    if (d.shape.loops.empty()) return;
+    const long number = out.NextRegionNumber();
     for (const geo::Loop& loop : d.shape.loops) {
         const unsigned long h = out.Header("LWPOLYLINE", e);
         if (e.handle.empty()) e.handle = HexHandle(h);
         dxf::LwPolylineRecord r;
         r.vertices = loop.vertices;
         r.flags = 1;
-        r.regionGroup = static_cast<long>(e.id);
+        r.regionGroup = number;
         dxf::kLwPolyline.Write(out.Tags(), r);
     }
 }

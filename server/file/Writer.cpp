@@ -37,6 +37,7 @@ public:
     int Measurement() const override { return measurement_; }
     // Dimensions are planned in drawing order, so the next plan is the next dimension's.
     const DimensionBlock& NextDimensionBlock() override { return dims_[dimCursor_++]; }
+    long NextRegionNumber() override { return ++regions_; }
 
 private:
     // The one source of handles of the file.
@@ -78,6 +79,7 @@ private:
     };
     std::vector<DimBlockPlan> dims_;
     std::size_t dimCursor_ = 0;
+    long regions_ = 0;
 };
 
 void Writer::PlanStructure() {

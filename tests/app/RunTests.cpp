@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "app/JobTable.h"
+#include "app/jobs/JobTable.h"
 #include "app/data/DesignParams.h"
 #include "assembly/AssemblySheets.h"
 #include "parts/SheetProcedures.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/JobTable.h"
+#include "app/jobs/JobTable.h"
 #include "assembly/AssemblySheets.h"
 
 namespace assemblytest {

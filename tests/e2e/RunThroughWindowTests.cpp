@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -141,6 +143,16 @@ std::size_t CountOf(const inspect::DocumentInfo& document, inspect::Kind kind) {
     return document.OfKind(kind).size();
 }
 
+// The bytes of every expected drawing in the folder, by file name.
+std::map<std::string, std::string> DrawingBytes(const fs::path& folder) {
+    std::map<std::string, std::string> bytes;
+    for (int sheet : kExpectedSheets) {
+        std::ifstream in(folder / OutputName(sheet), std::ios::binary);
+        bytes[OutputName(sheet)].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return bytes;
+}
+
 }  // namespace
 
 TEST_F(RunThroughWindow, SavedProjectRunWritesEveryDrawingForBothClampShapes) {
@@ -164,6 +176,29 @@ TEST_F(RunThroughWindow, SavedProjectRunWritesEveryDrawingForBothClampShapes) {
     EXPECT_EQ(CountOf(inspect::LoadDxfFile(ProjectFolder() / "drw_3.dxf"), inspect::Kind::Arc), 4u);
     // Without the hole the pressing part's plan has only its four corner holes.
     EXPECT_EQ(CountOf(inspect::LoadDxfFile(ProjectFolder() / "drw_4.dxf"), inspect::Kind::Circle), 4u);
+}
+
+// Runs of one window session do not depend on the runs before them: the start values drawn again
+// after a run of the other shape give every drawing byte for byte as the first run did.
+TEST_F(RunThroughWindow, TheSameValuesDrawnAgainInTheSessionWriteTheSameFiles) {
+    SaveProjectAs("fixture.vlt");
+    RunDrawings();
+    ASSERT_TRUE(dialogs_.messages.empty()) << dialogs_.Texts();
+    const auto first = DrawingBytes(ProjectFolder());
+
+    form_->vleMainParameters->SetCell(1, 18, "Квадратная");
+    RunDrawings();
+    ASSERT_TRUE(dialogs_.messages.empty()) << dialogs_.Texts();
+    form_->vleMainParameters->SetCell(1, 18, "Треугольная");
+    RunDrawings();
+    ASSERT_TRUE(dialogs_.messages.empty()) << dialogs_.Texts();
+
+    const auto again = DrawingBytes(ProjectFolder());
+    for (const auto& [name, bytes] : first) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(bytes.empty());
+        EXPECT_TRUE(bytes == again.at(name)) << "the drawing differs from the first run's";
+    }
 }
 
 // A project file holding values the grid would refuse: the run stops at the first one with the

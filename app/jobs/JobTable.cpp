@@ -1,4 +1,4 @@
-#include "app/JobTable.h"
+#include "app/jobs/JobTable.h"
 
 #include "assembly/AssemblySheets.h"
 #include "parts/SheetProcedures.h"
