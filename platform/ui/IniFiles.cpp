@@ -42,12 +42,19 @@ struct IniText {
 // A project file is a few hundred bytes; anything near this is not one.
 constexpr std::size_t kMaxFileSize = std::size_t{16} << 20;
 
+// A file holding a NUL byte: no text is one (a picture, an archive, UTF-16 text), and rewritten
+// as lines of text it would be broken.
+struct NotText {};
+const char* const kNotText = "это не текстовый файл (в нём есть нулевые байты)";
+
 // The file's text; nullopt when there is no file. Anything else than a regular file the user
-// may read is refused with the system's error, before it is read.
+// may read is refused with the system's error, before it is read; a file that is not text
+// throws NotText.
 std::optional<IniText> Load(const std::string& fileName) {
     std::optional<std::string> read = ReadRegularFile(fileName, kMaxFileSize);
     if (!read) return std::nullopt;
     std::string& bytes = *read;
+    if (bytes.find('\0') != std::string::npos) throw NotText{};
     IniText text;
     if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         bytes.erase(0, 3);
@@ -124,12 +131,14 @@ std::string OneLine(std::string value) {
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& ident,
                                  const std::string& defaultValue) const {
+    const std::string cannotOpen = "Не удалось открыть файл «" + fileName_ + "»: ";
     std::optional<IniText> text;
     try {
         text = Load(fileName_);
     } catch (const std::system_error& error) {
-        throw EIniFileException("Не удалось открыть файл «" + fileName_ +
-                                "»: " + FileFailureReason(error.code(), FileAccess::Read));
+        throw EIniFileException(cannotOpen + FileFailureReason(error.code(), FileAccess::Read));
+    } catch (const NotText&) {
+        throw EIniFileException(cannotOpen + kNotText);
     }
     if (!text) return defaultValue;
     const auto range = FindSection(*text, section);
@@ -166,6 +175,8 @@ void TIniFile::WriteStrings(const std::string& section,
         text = Load(fileName_).value_or(IniText{});
     } catch (const std::system_error& error) {
         throw refused(error);
+    } catch (const NotText&) {
+        throw EIniFileException(cannotWrite + ": " + kNotText + ", файл оставлен как был");
     }
     // A file of an earlier build is written in code page 1251 as a whole.
     if (text.utf8) {

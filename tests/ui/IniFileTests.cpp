@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -306,6 +307,42 @@ TEST(IniFile, FileThatIsNotARegularFileIsRefusedWithoutWaitingOnIt) {
         },
         20);
     EXPECT_EQ(result, 0);
+}
+
+// A file holding a NUL byte is no INI text: it is neither read (the defaults would stand for
+// what it holds) nor rewritten as lines (which would break it).
+TEST(IniFile, FileThatIsNotTextIsRefusedAndLeftByteForByte) {
+    const fs::path dir = testsupport::FreshOutputDir("ini_not_text");
+    std::string random(4096, '\0');
+    std::mt19937 bytes(20270101);
+    for (char& c : random) c = static_cast<char>(bytes() & 0xFF);
+    random[2048] = '\0';  // whatever the generator gives
+    using namespace std::string_literals;
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"picture.png", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0\x90wS\xde"s},
+        {"random.vlt", random},
+        {"one_nul.vlt", "[Main Parameters]\r\nB1=13\0\r\nB2=250\r\n"s},
+        {"utf16.vlt", "\xFF\xFE[\0M\0a\0i\0n\0]\0\r\0\n\0"s},
+    };
+    const std::string notText = "это не текстовый файл (в нём есть нулевые байты)";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir / c.name;
+        WriteText(file, c.bytes);
+        try {
+            TIniFile(file.string()).ReadString("Main Parameters", "B2", "200");
+            ADD_FAILURE() << "the read gives a value";
+        } catch (const EIniFileException& error) {
+            EXPECT_EQ(error.what(), "Не удалось открыть файл «" + file.string() + "»: " + notText);
+        }
+        EXPECT_EQ(FileLeft(
+                      file, c.bytes, [&] { TIniFile(file.string()).WriteStrings("Main Parameters", TwentyKeys()); },
+                      notText + ", файл оставлен как был"),
+                  0);
+    }
 }
 
 }  // namespace
