@@ -60,7 +60,7 @@ std::optional<IniText> Load(const std::string& fileName) {
         bytes.erase(0, 3);
         text.utf8 = true;
     } else {
-        text.utf8 = IsUtf8(bytes) && std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; });
+        text.utf8 = std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; }) && IsUtf8(bytes);
     }
     std::size_t start = 0;
     while (start < bytes.size()) {
@@ -76,8 +76,9 @@ std::optional<IniText> Load(const std::string& fileName) {
 
 // "[name]" → name; nullopt for any other line.
 std::optional<std::string> SectionName(const std::string& line) {
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] != '[') return std::nullopt;
     const std::string trimmed = Trimmed(line);
-    if (trimmed.empty() || trimmed.front() != '[') return std::nullopt;
     const std::size_t close = trimmed.find(']');
     return Trimmed(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1));
 }

@@ -1,6 +1,8 @@
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 #include <utility>
@@ -10,6 +12,7 @@
 #include "assembly/AssemblySheets.h"
 #include "parts/SheetProcedures.h"
 #include "tests/app/WindowFixture.h"
+#include "tests/support/TimeBounds.h"
 
 namespace fs = std::filesystem;
 
@@ -280,6 +283,45 @@ TEST_F(Run, AnExceptionFromASheetStillCleansUp) {
     observations.clear();
     ClickButton();
     ExpectCompleteRun();
+}
+
+// A value of millions of characters (a project file may hold one) is refused within a second,
+// by a message of normal size: the value is quoted cut short, with its length.
+TEST_F(Run, AHugeValueIsRefusedQuicklyWithTheValueCutShortInTheMessage) {
+    std::string letters;
+    for (int i = 0; i < 1000000; ++i) letters += "Ж";
+    struct Case {
+        const char* key;
+        int row;
+        std::string value;
+        std::string message;  // after the key text and " : "
+    };
+    const Case cases[] = {
+        {"B1", 1, std::string(2000000, '7'), std::string(40, '7') + "… (всего 2000000 знаков)"},
+        {"B8", 8, "250," + std::string(2000000, '0'), "250," + std::string(36, '0') + "… (всего 2000004 знака)"},
+        {"V1", 18, letters, letters.substr(0, 80) + "… (всего 1000000 знаков)"},
+    };
+    const std::string reasons[] = {"Значение не является числом!\n",
+                                   "Значение выходит за пределы допустимого диапазона!\n",
+                                   "Значение не входит в список допустимых значений!\n"};
+    OpenNamedProject();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.key);
+        const fs::path file = Projects() / (std::string(c.key) + ".vlt");
+        WriteFile(file, "[Main Parameters]\r\n" + std::string(c.key) + "=" + c.value + "\r\n");
+        dialogs_.messages.clear();
+        const auto start = std::chrono::steady_clock::now();
+        dialogs_.files = {file.string()};
+        form_->mmOpenProject->trigger();
+        ClickButton();
+        QCoreApplication::processEvents();  // the editor back on the refused row
+        EXPECT_LT(std::chrono::steady_clock::now() - start, testsupport::kLinearStepBound);
+        ASSERT_EQ(dialogs_.messages.size(), 1u);
+        EXPECT_EQ(dialogs_.messages[0].text, reasons[i] + form_->vleMainParameters->Cell(0, c.row) + " : " + c.message);
+        EXPECT_TRUE(observations.empty());
+        EXPECT_EQ(Value(c.row), c.value);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <climits>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,8 +15,10 @@
 #include <vector>
 
 #include "platform/ui/IniFiles.h"
+#include "platform/ui/SysUtils.h"
 #include "tests/support/FileFaults.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TimeBounds.h"
 
 namespace fs = std::filesystem;
 
@@ -343,6 +346,28 @@ TEST(IniFile, FileThatIsNotTextIsRefusedAndLeftByteForByte) {
                       notText + ", файл оставлен как был"),
                   0);
     }
+}
+
+// Reading stays linear in the file's size, and the conversion's message quotes a huge value cut
+// short: twenty keys of a file whose B1 is two million digits, read and refused at once.
+TEST(IniFile, HugeValueIsReadAndRefusedQuickly) {
+    const fs::path file = testsupport::FreshOutputDir("ini_huge_value") / "p.vlt";
+    const std::string digits(2000000, '7');
+    WriteText(file, "[Main Parameters]\r\nB1=" + digits + "\r\nB2=250\r\n");
+    const auto start = std::chrono::steady_clock::now();
+    const TIniFile ini(file.string());
+    std::vector<std::string> values;
+    for (const auto& [key, fallback] : TwentyKeys()) values.push_back(ini.ReadString("Main Parameters", key, fallback));
+    std::string message;
+    try {
+        StrToFloat(values[0]);
+    } catch (const EConvertError& error) {
+        message = error.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, testsupport::kLinearStepBound);
+    EXPECT_EQ(values[0], digits);
+    EXPECT_EQ(values[1], "250");
+    EXPECT_EQ(message, "'" + std::string(40, '7') + "… (всего 2000000 знаков)' is not a valid floating point value");
 }
 
 }  // namespace
