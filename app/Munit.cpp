@@ -444,6 +444,9 @@ void TfrmMain::bCreateDrawingsClick(QObject*) {
         mmSaveProjectClick(this);
         if (ProjectFileName.empty()) return;
     }
+    // A folder the drawings cannot be written to as named stops the run once, with its name,
+    // before anything is drawn; also a folder just chosen in the save dialog.
+    CheckProjectFolder(ProjectFileName);
 
     // The texts are converted before any job exists and before the server is hidden.
     std::unique_ptr<JobRun> jobs = BuildJobList();
