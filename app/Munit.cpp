@@ -331,24 +331,25 @@ void TfrmMain::vleMainParametersValidate(QObject*, int ACol, int ARow, const std
 }
 
 std::string TfrmMain::ValueRefusal(int ARow, const std::string& KeyName, const std::string& KeyValue) const {
+    // The message quotes a long value cut short: a project file may hold a value of any length.
+    auto refused = [&](const char* reason) { return reason + KeyName + " : " + ValueForMessage(KeyValue); };
     // An option is one of its pick items, letter for letter: the run compares the exact texts.
     if (ARow > kNumberRows) {
         for (const char* item : kParameterRows[ARow - 1].options)
             if (KeyValue == item) return std::string();
-        return "Значение не входит в список допустимых значений!\n" + KeyName + " : " + KeyValue;
+        return refused("Значение не входит в список допустимых значений!\n");
     }
     double value = 0.0;
     try {
         value = StrToFloat(KeyValue);
     } catch (const EConvertError&) {
-        return "Значение не является числом!\n" + KeyName + " : " + KeyValue;
+        return refused("Значение не является числом!\n");
     }
     // A bound taken from another row is the text now standing in that row.
     const ParameterRow& row = kParameterRows[ARow - 1];
     const double low = row.minRow != 0 ? StrToFloat(vleMainParameters->Cell(1, row.minRow)) : row.min;
     const double high = row.maxRow != 0 ? StrToFloat(vleMainParameters->Cell(1, row.maxRow)) : row.max;
-    if (value < low || value > high)
-        return "Значение выходит за пределы допустимого диапазона!\n" + KeyName + " : " + KeyValue;
+    if (value < low || value > high) return refused("Значение выходит за пределы допустимого диапазона!\n");
     return std::string();
 }
 
@@ -506,6 +507,9 @@ void TfrmMain::bCreateDrawingsClick(QObject*) {
         mmSaveProjectClick(this);
         if (ProjectFileName.empty()) return;
     }
+    // A folder the drawings cannot be written to as named stops the run once, with its name,
+    // before anything is drawn; also a folder just chosen in the save dialog.
+    CheckProjectFolder(ProjectFileName);
 
     // The texts are converted before any job exists and before the server is hidden.
     std::unique_ptr<JobRun> jobs = BuildJobList();

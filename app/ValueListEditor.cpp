@@ -89,6 +89,8 @@ protected:
 // The cell editors: a line edit for typed values, a read-only pick list for the options.
 // Each typed change and each pick hands the text back; leaving the edit validates it.
 constexpr const char* kHandedBack = "veltorHandedBack";
+// More characters than the widest cell can show.
+constexpr qsizetype kShownLength = 256;
 
 class CellDelegate : public QStyledItemDelegate {
 public:
@@ -128,6 +130,19 @@ public:
             return;
         }
         QStyledItemDelegate::setEditorData(editor, index);
+        // A line edit holds at most its maximum length of a longer text: what it holds is what
+        // leaving it unchanged hands back, which is nothing.
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) editor->setProperty(kHandedBack, line->text());
+    }
+
+    // A cell shows the start of its text on one line, neither wrapped nor elided: only that
+    // start is laid out, so that a value of millions of characters paints as fast as a short one.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->text.size() <= kShownLength) return;
+        qsizetype cut = kShownLength;
+        if (option->text.at(cut).isLowSurrogate()) --cut;
+        option->text.truncate(cut);
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {

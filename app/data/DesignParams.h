@@ -1,8 +1,10 @@
 // The data every sheet uses: the design parameters of the run, the shell globals, the drawing
-// job with its two keyed maps, the snap-point record and the run's job list.
+// job with its two keyed maps, the snap-point record and the run's job list; the check that the
+// project's folder can receive the drawings.
 #pragma once
 
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -56,3 +58,14 @@ extern std::string TemplatesDir;
 // The drawing server's application object and its state object, held for the program's life.
 extern IAcadApplicationPtr AcadApp;
 extern IAcadStatePtr AcadState;
+
+// A project folder the drawings of a run cannot be written to as named.
+class EProjectFolderError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+// The drawings of a run go to the folder of the project file, whose name reaches the drawing
+// server as Unicode text: a name that is not UTF-8 would arrive changed (each stray byte as
+// U+FFFD) and the drawings would go to another folder or to none. Raises EProjectFolderError for
+// such a folder, naming it with its stray bytes shown as \xFF; does nothing for any other.
+void CheckProjectFolder(const std::string& projectFileName);

@@ -5,6 +5,8 @@
 namespace fs = std::filesystem;
 
 HeadlessRun::HeadlessRun(const fs::path& templatesDir, const fs::path& projectFile) {
+    // Before anything is set up: a folder the drawings cannot be written to as named is refused.
+    CheckProjectFolder(projectFile.string());
     CoInitialize(nullptr);
     RegisterDrawingServer();
     CLSID clsid;

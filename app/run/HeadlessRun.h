@@ -16,7 +16,8 @@ public:
     // COM for this thread, "AutoCAD.Application.16" registered and created, its state object
     // fetched (AcadApp, AcadState); TemplatesDir and ProjectFileName set, so the sheets are
     // drawn from `templatesDir` into the project file's folder. A server that does not start
-    // leaves AcadApp empty (Connected() is false); nothing is shown.
+    // leaves AcadApp empty (Connected() is false); nothing is shown. A project folder whose name
+    // the server cannot take unchanged raises EProjectFolderError before anything is done.
     HeadlessRun(const std::filesystem::path& templatesDir, const std::filesystem::path& projectFile);
     // Deletes the jobs, closes every drawing, quits the server, clears the globals and ends COM.
     ~HeadlessRun();

@@ -42,18 +42,25 @@ struct IniText {
 // A project file is a few hundred bytes; anything near this is not one.
 constexpr std::size_t kMaxFileSize = std::size_t{16} << 20;
 
+// A file holding a NUL byte: no text is one (a picture, an archive, UTF-16 text), and rewritten
+// as lines of text it would be broken.
+struct NotText {};
+const char* const kNotText = "это не текстовый файл (в нём есть нулевые байты)";
+
 // The file's text; nullopt when there is no file. Anything else than a regular file the user
-// may read is refused with the system's error, before it is read.
+// may read is refused with the system's error, before it is read; a file that is not text
+// throws NotText.
 std::optional<IniText> Load(const std::string& fileName) {
     std::optional<std::string> read = ReadRegularFile(fileName, kMaxFileSize);
     if (!read) return std::nullopt;
     std::string& bytes = *read;
+    if (bytes.find('\0') != std::string::npos) throw NotText{};
     IniText text;
     if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         bytes.erase(0, 3);
         text.utf8 = true;
     } else {
-        text.utf8 = IsUtf8(bytes) && std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; });
+        text.utf8 = std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; }) && IsUtf8(bytes);
     }
     std::size_t start = 0;
     while (start < bytes.size()) {
@@ -69,8 +76,9 @@ std::optional<IniText> Load(const std::string& fileName) {
 
 // "[name]" → name; nullopt for any other line.
 std::optional<std::string> SectionName(const std::string& line) {
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] != '[') return std::nullopt;
     const std::string trimmed = Trimmed(line);
-    if (trimmed.empty() || trimmed.front() != '[') return std::nullopt;
     const std::size_t close = trimmed.find(']');
     return Trimmed(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1));
 }
@@ -124,12 +132,14 @@ std::string OneLine(std::string value) {
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& ident,
                                  const std::string& defaultValue) const {
+    const std::string cannotOpen = "Не удалось открыть файл «" + fileName_ + "»: ";
     std::optional<IniText> text;
     try {
         text = Load(fileName_);
     } catch (const std::system_error& error) {
-        throw EIniFileException("Не удалось открыть файл «" + fileName_ +
-                                "»: " + FileFailureReason(error.code(), FileAccess::Read));
+        throw EIniFileException(cannotOpen + FileFailureReason(error.code(), FileAccess::Read));
+    } catch (const NotText&) {
+        throw EIniFileException(cannotOpen + kNotText);
     }
     if (!text) return defaultValue;
     const auto range = FindSection(*text, section);
@@ -166,6 +176,8 @@ void TIniFile::WriteStrings(const std::string& section,
         text = Load(fileName_).value_or(IniText{});
     } catch (const std::system_error& error) {
         throw refused(error);
+    } catch (const NotText&) {
+        throw EIniFileException(cannotWrite + ": " + kNotText + ", файл оставлен как был");
     }
     // A file of an earlier build is written in code page 1251 as a whole.
     if (text.utf8) {

@@ -3,9 +3,10 @@
 // without one pair of enclosing quotes), every write going straight to the file and leaving
 // every other section, key and comment of it as it was. The file is text in code page 1251 with
 // CR LF line ends; a file in UTF-8 (as the program's earlier builds wrote) is read as such and
-// written in code page 1251. A write replaces the file whole, in one step, or not at all (a link
-// is followed; owner, group and mode stay). Only a regular file is read: a FIFO, a device or a
-// folder under the name is refused without waiting on it.
+// written in code page 1251. A file holding a NUL byte is no text: it is neither read nor
+// written. A write replaces the file whole, in one step, or not at all (a link is followed;
+// owner, group and mode stay). Only a regular file is read: a FIFO, a device or a folder under
+// the name is refused without waiting on it.
 #pragma once
 
 #include <stdexcept>
@@ -14,8 +15,8 @@
 #include <vector>
 
 // A write the system refuses: "Unable to write to %s: " and the cause in the user's words. Also
-// a file that is there but cannot be read (not a regular file, no read access): "Не удалось
-// открыть файл «%s»: " and the cause.
+// a file that is there but cannot be read (not a regular file, no read access, not text): "Не
+// удалось открыть файл «%s»: " and the cause.
 class EIniFileException : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -29,13 +30,14 @@ public:
 
     // The key's value, or `defaultValue` when the file, the section or the key is missing. A key
     // present with an empty value reads as the empty text. Raises EIniFileException for a file
-    // that is there but cannot be read.
+    // that is there but cannot be read or is not text.
     std::string ReadString(const std::string& section, const std::string& ident, const std::string& defaultValue) const;
     // Sets the key's value, adding the key or the section when missing; creates the file.
     void WriteString(const std::string& section, const std::string& ident, const std::string& value);
     // Sets every key's value, in order, with one write of the file. Raises EIniFileException
-    // ("Unable to write to <file>: <cause>") when the system refuses the write, or when a value holds a
-    // character code page 1251 does not have; the file is then left byte for byte as it was.
+    // ("Unable to write to <file>: <cause>") when the system refuses the write, when the file there
+    // is not text, or when a value holds a character code page 1251 does not have; the file is then
+    // left byte for byte as it was.
     void WriteStrings(const std::string& section, const std::vector<std::pair<std::string, std::string>>& values);
 
 private:

@@ -28,7 +28,17 @@ std::atomic<char>& Separator() {
 bool IsBlank(char c) { return c == ' ' || (c > 0 && c < ' '); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string Quoted(const std::string& text, const char* rest) { return "'" + text + "'" + rest; }
+std::string Quoted(const std::string& text, const char* rest) { return "'" + ValueForMessage(text) + "'" + rest; }
+
+bool StartsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+
+// "знак", "знака" or "знаков", as the number asks.
+const char* Characters(std::size_t count) {
+    const std::size_t lastTwo = count % 100, last = count % 10;
+    if (last == 1 && lastTwo != 11) return "знак";
+    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) return "знака";
+    return "знаков";
+}
 
 }  // namespace
 
@@ -160,6 +170,18 @@ int StrToInt(const std::string& text) {
     if (negative) value = -value;
     if (value > INT_MAX || value < INT_MIN) return fail();
     return static_cast<int>(value);
+}
+
+std::string ValueForMessage(const std::string& text) {
+    // Characters are counted as UTF-8 sequences; the cut never splits one.
+    std::size_t count = 0, cut = text.size();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!StartsCharacter(text[i])) continue;
+        if (count == kMessageValueLength) cut = i;
+        ++count;
+    }
+    if (count <= kMessageValueLength) return text;
+    return text.substr(0, cut) + "… (всего " + std::to_string(count) + " " + Characters(count) + ")";
 }
 
 std::string ExtractFileDir(const std::string& fileName) {

@@ -1,10 +1,12 @@
 // Number and text conversions of the class library, with the locale's decimal separator.
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
-// Raised when a text is not a number: "'%s' is not a valid floating point value" and the like.
+// Raised when a text is not a number: "'%s' is not a valid floating point value" and the like,
+// the text as ValueForMessage gives it.
 class EConvertError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -20,6 +22,11 @@ double StrToFloat(const std::string& text);
 std::string FloatToStr(double value);
 std::string IntToStr(int value);
 int StrToInt(const std::string& text);
+
+// A text as a message quotes it: whole up to kMessageValueLength characters; a longer one is cut
+// there and followed by "… (всего N знаков)", so that a huge value makes a message of normal size.
+constexpr std::size_t kMessageValueLength = 40;
+std::string ValueForMessage(const std::string& text);
 
 // The folder of a file name, without a trailing separator ("" when the name has no folder).
 std::string ExtractFileDir(const std::string& fileName);

@@ -9,11 +9,14 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <chrono>
 #include <filesystem>
 
 #include "app/data/DesignParams.h"
+#include "platform/ui/IniFiles.h"
 #include "platform/ui/SysUtils.h"
 #include "tests/app/WindowFixture.h"
+#include "tests/support/TimeBounds.h"
 
 namespace apptest {
 namespace {
@@ -108,6 +111,31 @@ TEST_F(Grid, ABoundRowThatIsNotANumberGoesToTheExceptionReport) {
     TypeValue(1, "99");
     ASSERT_EQ(dialogs_.messages.size(), 1u);
     EXPECT_EQ(Value(1), "12");
+}
+
+// A value of millions of characters (a project file may hold one) paints as fast as a short one,
+// and its editor, which holds fewer characters, never hands a cut text back: leaving it
+// unchanged changes nothing.
+TEST_F(Grid, AHugeValuePaintsQuicklyAndItsEditorNeverCutsIt) {
+    OpenWindow();
+    const std::string value = "12," + std::string(2000000, '0');  // a number in range
+    const std::filesystem::path file = Projects() / "huge.vlt";
+    WriteFile(file, "[Main Parameters]\r\nB1=" + value + "\r\n");
+    const auto start = std::chrono::steady_clock::now();
+    dialogs_.files = {file.string()};
+    form_->mmOpenProject->trigger();
+    SelectCell(1);
+    for (int i = 0; i < 8; ++i) form_->vleMainParameters->viewport()->repaint();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, testsupport::kLinearStepBound);
+    ASSERT_NE(form_->vleMainParameters->indexWidget(form_->vleMainParameters->model()->index(0, 1)), nullptr);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Value(1), value);
+    EXPECT_FALSE(form_->Modified());
+    // A command ends the edit the same way: Save writes the value whole.
+    SelectCell(1);
+    form_->mmSaveProject->trigger();
+    EXPECT_EQ(TIniFile(file.string()).ReadString("Main Parameters", "B1", ""), value);
+    EXPECT_TRUE(dialogs_.messages.empty()) << dialogs_.Texts();
 }
 
 TEST_F(Grid, TypingMarksTheProjectModified) {

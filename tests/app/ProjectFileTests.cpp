@@ -94,7 +94,7 @@ TEST_F(ProjectFile, BadFilesOpenWithTheDefaults) {
         {"garbage", "\x01\x02 garbage\n===\n[\n]]]\nB1=14\n[Main Parameters\nB2=250\n", 2, "250"},
         {"no_section", "[Other]\nB1=16\n", 1, "12"},
         {"long", "[Main Parameters]\nB1=" + longValue + "\n", 1, longValue},
-        {"binary", std::string("[Main Parameters]\nB6=\xff\xfe\x00\x01\nB7=13\n", 33), 7, "13"},
+        {"stray_bytes", "[Main Parameters]\nB6=\xff\xfe\x01\x02\nB7=13\n", 7, "13"},
         {"empty", "", 17, "60"},
         {"missing", "", 20, "Да"},
     };

@@ -1,6 +1,8 @@
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 #include <utility>
@@ -10,6 +12,8 @@
 #include "assembly/AssemblySheets.h"
 #include "parts/SheetProcedures.h"
 #include "tests/app/WindowFixture.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/TimeBounds.h"
 
 namespace fs = std::filesystem;
 
@@ -280,6 +284,112 @@ TEST_F(Run, AnExceptionFromASheetStillCleansUp) {
     observations.clear();
     ClickButton();
     ExpectCompleteRun();
+}
+
+// A value of millions of characters (a project file may hold one) is refused within a second,
+// by a message of normal size: the value is quoted cut short, with its length.
+TEST_F(Run, AHugeValueIsRefusedQuicklyWithTheValueCutShortInTheMessage) {
+    std::string letters;
+    for (int i = 0; i < 1000000; ++i) letters += "Ж";
+    struct Case {
+        const char* key;
+        int row;
+        std::string value;
+        std::string message;  // after the key text and " : "
+    };
+    const Case cases[] = {
+        {"B1", 1, std::string(2000000, '7'), std::string(40, '7') + "… (всего 2000000 знаков)"},
+        {"B8", 8, "250," + std::string(2000000, '0'), "250," + std::string(36, '0') + "… (всего 2000004 знака)"},
+        {"V1", 18, letters, letters.substr(0, 80) + "… (всего 1000000 знаков)"},
+    };
+    const std::string reasons[] = {"Значение не является числом!\n",
+                                   "Значение выходит за пределы допустимого диапазона!\n",
+                                   "Значение не входит в список допустимых значений!\n"};
+    OpenNamedProject();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.key);
+        const fs::path file = Projects() / (std::string(c.key) + ".vlt");
+        WriteFile(file, "[Main Parameters]\r\n" + std::string(c.key) + "=" + c.value + "\r\n");
+        dialogs_.messages.clear();
+        const auto start = std::chrono::steady_clock::now();
+        dialogs_.files = {file.string()};
+        form_->mmOpenProject->trigger();
+        ClickButton();
+        QCoreApplication::processEvents();  // the editor back on the refused row
+        EXPECT_LT(std::chrono::steady_clock::now() - start, testsupport::kLinearStepBound);
+        ASSERT_EQ(dialogs_.messages.size(), 1u);
+        EXPECT_EQ(dialogs_.messages[0].text, reasons[i] + form_->vleMainParameters->Cell(0, c.row) + " : " + c.message);
+        EXPECT_TRUE(observations.empty());
+        EXPECT_EQ(Value(c.row), c.value);
+    }
+}
+
+// The drawings go to the project's folder by the name the drawing server receives, which is
+// Unicode text: a folder whose name is not UTF-8 is refused once, naming it, and nothing is
+// drawn, neither there nor in a folder whose name is the one the server would have made of it.
+TEST_F(Run, AProjectFolderWhoseNameIsNotUtf8IsRefusedOnceAndNothingIsDrawn) {
+    SetJobTableForTests(nullptr);  // the real sheets
+    fs::copy(testsupport::SourceDir() / "templates", Folder() / "templates");
+    const fs::path bad = Projects() / "bad\xff\xfeutf";
+    const fs::path lookAlike = Projects() / "bad\uFFFD\uFFFDutf";
+    fs::create_directories(bad);
+    fs::create_directories(lookAlike);
+    const std::string message = "Имя папки проекта «" + Projects().string() +
+                                "/bad\\xFF\\xFEutf» не в кодировке UTF-8: чертежи не могут быть сохранены в ней. "
+                                "Переименуйте папку или сохраните проект в другой.";
+    OpenWindow();
+    for (bool chosenAtTheQuestion : {true, false}) {
+        SCOPED_TRACE(chosenAtTheQuestion ? "saved at the run's question" : "opened");
+        dialogs_.messages.clear();
+        if (chosenAtTheQuestion) {
+            dialogs_.answers = {IDYES};
+            dialogs_.files = {(bad / "p.vlt").string()};
+        } else {
+            dialogs_.files = {(bad / "p.vlt").string()};
+            form_->mmOpenProject->trigger();
+        }
+        ClickButton();
+        ASSERT_EQ(ProjectFileName, (bad / "p.vlt").string());
+        ASSERT_FALSE(dialogs_.messages.empty());
+        EXPECT_EQ(dialogs_.messages.back().text, message);
+        EXPECT_EQ(dialogs_.messages.size(), chosenAtTheQuestion ? 2u : 1u) << dialogs_.Texts();
+        EXPECT_EQ(std::distance(fs::directory_iterator(bad), fs::directory_iterator()), 1);  // p.vlt
+        EXPECT_TRUE(fs::is_empty(lookAlike));
+        EXPECT_TRUE(DrawingJobs.empty());
+    }
+    // The same project in a folder the server can take is drawn.
+    dialogs_.messages.clear();
+    fs::rename(bad, Projects() / "good");
+    ProjectFileName = (Projects() / "good" / "p.vlt").string();
+    ClickButton();
+    EXPECT_TRUE(fs::exists(Projects() / "good" / "drw_spec.dxf")) << dialogs_.Texts();
+}
+
+TEST(ProjectFolder, AFolderNameThatIsNotUtf8IsRefusedWithItsStrayBytesShown) {
+    struct Case {
+        std::string file;
+        const char* shown;  // "" for a folder the run may write to
+    };
+    const Case cases[] = {
+        {"/home/Иван/проект.vlt", ""},
+        {"p.vlt", ""},
+        {"/p.vlt", ""},
+        {"/home/ok/\xff.vlt", ""},  // the file's own name does not reach the server
+        {"/home/bad\xff\xfeutf/p.vlt", "/home/bad\\xFF\\xFEutf"},
+        {"/a\xd0/Ж\xc0\x80/p.vlt", "/a\\xD0/Ж\\xC0\\x80"},          // cut short; overlong
+        {"/\xe0\x41\xed\xa0\x80/p.vlt", "/\\xE0A\\xED\\xA0\\x80"},  // broken; a surrogate
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        try {
+            CheckProjectFolder(c.file);
+            EXPECT_STREQ(c.shown, "") << "accepted";
+        } catch (const EProjectFolderError& error) {
+            EXPECT_TRUE(std::string(error.what()).starts_with(std::string("Имя папки проекта «") + c.shown + "» не "))
+                << error.what();
+        }
+    }
 }
 
 }  // namespace

@@ -55,6 +55,50 @@ TEST(Conversions, StrToFloatRejectsWhatIsNotANumberWithTheLibraryMessage) {
     }
 }
 
+// A message quotes a value of any length at a normal size: up to forty characters whole, a longer
+// one cut there (never inside a character) and its length named.
+TEST(Conversions, LongValueIsQuotedCutWithItsLength) {
+    const std::string forty(40, '7');
+    auto repeated = [](const char* text, int times) {
+        std::string all;
+        for (int i = 0; i < times; ++i) all += text;
+        return all;
+    };
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {forty, forty},
+        {forty + "1", forty + "… (всего 41 знак)"},
+        {forty + "12", forty + "… (всего 42 знака)"},
+        {forty + "12345", forty + "… (всего 45 знаков)"},
+        {forty + std::string(71, '1'), forty + "… (всего 111 знаков)"},
+        {forty + std::string(81, '1'), forty + "… (всего 121 знак)"},
+        {forty + std::string(2000000 - 40, '1'), forty + "… (всего 2000000 знаков)"},
+        // Characters, not bytes: forty two-byte letters stay whole, and a cut never splits one.
+        {std::string(39, ' ') + "Ёж", std::string(39, ' ') + "Ё… (всего 41 знак)"},
+        {repeated("Ж", 40), repeated("Ж", 40)},
+        {repeated("Ж", 50), repeated("Ж", 40) + "… (всего 50 знаков)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        EXPECT_EQ(ValueForMessage(c.text), c.shown);
+    }
+    // The conversions' messages quote the text so.
+    SeparatorScope scope(',');
+    for (const auto& convert :
+         {+[](const std::string& t) { StrToFloat(t); }, +[](const std::string& t) { StrToInt(t); }}) {
+        try {
+            convert(forty + "x");
+            ADD_FAILURE() << "accepted";
+        } catch (const EConvertError& error) {
+            EXPECT_TRUE(std::string(error.what()).starts_with("'" + forty + "… (всего 41 знак)' is not a valid"))
+                << error.what();
+        }
+    }
+}
+
 TEST(Conversions, FloatToStrUsesGeneralFormatWithFifteenDigits) {
     struct Case {
         char separator;

@@ -3,18 +3,22 @@
 
 #include <climits>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <utility>
 #include <vector>
 
 #include "platform/ui/IniFiles.h"
+#include "platform/ui/SysUtils.h"
 #include "tests/support/FileFaults.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TimeBounds.h"
 
 namespace fs = std::filesystem;
 
@@ -306,6 +310,64 @@ TEST(IniFile, FileThatIsNotARegularFileIsRefusedWithoutWaitingOnIt) {
         },
         20);
     EXPECT_EQ(result, 0);
+}
+
+// A file holding a NUL byte is no INI text: it is neither read (the defaults would stand for
+// what it holds) nor rewritten as lines (which would break it).
+TEST(IniFile, FileThatIsNotTextIsRefusedAndLeftByteForByte) {
+    const fs::path dir = testsupport::FreshOutputDir("ini_not_text");
+    std::string random(4096, '\0');
+    std::mt19937 bytes(20270101);
+    for (char& c : random) c = static_cast<char>(bytes() & 0xFF);
+    random[2048] = '\0';  // whatever the generator gives
+    using namespace std::string_literals;
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"picture.png", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0\x90wS\xde"s},
+        {"random.vlt", random},
+        {"one_nul.vlt", "[Main Parameters]\r\nB1=13\0\r\nB2=250\r\n"s},
+        {"utf16.vlt", "\xFF\xFE[\0M\0a\0i\0n\0]\0\r\0\n\0"s},
+    };
+    const std::string notText = "это не текстовый файл (в нём есть нулевые байты)";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir / c.name;
+        WriteText(file, c.bytes);
+        try {
+            TIniFile(file.string()).ReadString("Main Parameters", "B2", "200");
+            ADD_FAILURE() << "the read gives a value";
+        } catch (const EIniFileException& error) {
+            EXPECT_EQ(error.what(), "Не удалось открыть файл «" + file.string() + "»: " + notText);
+        }
+        EXPECT_EQ(FileLeft(
+                      file, c.bytes, [&] { TIniFile(file.string()).WriteStrings("Main Parameters", TwentyKeys()); },
+                      notText + ", файл оставлен как был"),
+                  0);
+    }
+}
+
+// Reading stays linear in the file's size, and the conversion's message quotes a huge value cut
+// short: twenty keys of a file whose B1 is two million digits, read and refused at once.
+TEST(IniFile, HugeValueIsReadAndRefusedQuickly) {
+    const fs::path file = testsupport::FreshOutputDir("ini_huge_value") / "p.vlt";
+    const std::string digits(2000000, '7');
+    WriteText(file, "[Main Parameters]\r\nB1=" + digits + "\r\nB2=250\r\n");
+    const auto start = std::chrono::steady_clock::now();
+    const TIniFile ini(file.string());
+    std::vector<std::string> values;
+    for (const auto& [key, fallback] : TwentyKeys()) values.push_back(ini.ReadString("Main Parameters", key, fallback));
+    std::string message;
+    try {
+        StrToFloat(values[0]);
+    } catch (const EConvertError& error) {
+        message = error.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, testsupport::kLinearStepBound);
+    EXPECT_EQ(values[0], digits);
+    EXPECT_EQ(values[1], "250");
+    EXPECT_EQ(message, "'" + std::string(40, '7') + "… (всего 2000000 знаков)' is not a valid floating point value");
 }
 
 }  // namespace
