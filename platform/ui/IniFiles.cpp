@@ -137,7 +137,7 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
     try {
         text = Load(fileName_);
     } catch (const std::system_error& error) {
-        throw EIniFileException(cannotOpen + FileFailureReason(error.code(), FileAccess::Read));
+        throw EIniFileException(cannotOpen + FileFailureReason(error, FileAccess::Read));
     } catch (const NotText&) {
         throw EIniFileException(cannotOpen + kNotText);
     }
@@ -169,7 +169,7 @@ void TIniFile::WriteStrings(const std::string& section,
 
     // Why the system refused, after the message of the class library.
     auto refused = [&](const std::system_error& error) {
-        return EIniFileException(cannotWrite + ": " + FileFailureReason(error.code(), FileAccess::Write));
+        return EIniFileException(cannotWrite + ": " + FileFailureReason(error, FileAccess::Write));
     };
     IniText text;
     try {

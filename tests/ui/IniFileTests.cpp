@@ -235,6 +235,10 @@ TEST(IniFile, FailedWriteRaisesWithItsCauseAndLeavesTheOldFileByteForByte) {
     WriteText(dir / "read_only" / "p.vlt", before);
     fs::permissions(dir / "read_only" / "p.vlt",
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::create_directories(dir / "closed");
+    WriteText(dir / "closed" / "p.vlt", before);
+    fs::permissions(dir / "closed", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     fs::create_directories(dir / "fifo");
     ASSERT_EQ(::mkfifo((dir / "fifo" / "p.vlt").c_str(), 0666), 0);
     WriteText(dir / "limited.vlt", before);
@@ -246,6 +250,13 @@ TEST(IniFile, FailedWriteRaisesWithItsCauseAndLeavesTheOldFileByteForByte) {
         {"read-only file", dir / "read_only" / "p.vlt", "нет доступа на запись",
          [&](const Case& c) {
              return testsupport::AsUnprivilegedUser(dir / "read_only", [&] {
+                 return FileLeft(c.file, before, writeTwenty(c.file), c.cause);
+             });
+         }},
+        {"read-only folder", dir / "closed" / "p.vlt",
+         "нет доступа на запись в папку «" + (dir / "closed").string() + "»",
+         [&](const Case& c) {
+             return testsupport::AsUnprivilegedUser(dir, [&] {
                  return FileLeft(c.file, before, writeTwenty(c.file), c.cause);
              });
          }},
