@@ -5,8 +5,8 @@
 // CR LF line ends; a file in UTF-8 (as the program's earlier builds wrote) is read as such and
 // written in code page 1251. A file holding a NUL byte is no text: it is neither read nor
 // written. A write replaces the file whole, in one step, or not at all (a link is followed;
-// owner, group and mode stay). Only a regular file is read: a FIFO, a device or a folder under
-// the name is refused without waiting on it.
+// owner, group, mode, ACL and extended attributes stay). Only a regular file is read: a FIFO, a
+// device or a folder under the name is refused without waiting on it.
 #pragma once
 
 #include <stdexcept>
