@@ -435,9 +435,10 @@ void TfrmMain::mmOpenProjectClick(QObject*) {
     if (!QuerySave()) return;
     odMain.InitialDir = ProgramDir() + "/Projects/";
     if (!odMain.Execute()) return;
-    // Every value is read before the grid changes, so that a file that cannot be read (a FIFO,
-    // a folder, no read access) leaves the project as it was.
-    const TIniFile ini(odMain.FileName);
+    // Every value comes from one read of the file, made before the grid changes: a file that
+    // another program saves meanwhile gives one of its versions whole, and one that cannot be
+    // read (a FIFO, a folder, no read access) leaves the project as it was.
+    const TMemIniFile ini(odMain.FileName);
     std::array<std::string, kRows> values;
     for (int row = 1; row <= kRows; ++row) {
         // The default of B4 is the text of row 3 just read.

@@ -154,10 +154,15 @@ Descriptor OpenFolder(int at, const char* name) {
     return Descriptor(::openat(at, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
+// What the last name of a walked path stands for.
+enum class Last { File, Folder };
+
 // Walks `path` one name at a time from the working folder or the root, as the system would,
 // following each link from its own folder, so that every link on the way is looked at and
-// nothing afterwards depends on the path's length.
-Place Locate(const std::string& path) {
+// nothing afterwards depends on the path's length. A path that ends in a folder ("/", "." or a
+// trailing slash) is refused unless a folder is what is looked for; its place is then that
+// folder with the name ".".
+Place Locate(const std::string& path, Last last = Last::File) {
     if (path.empty()) Throw(ENOENT, path);
     Place place;
     auto startAt = [&](bool root) {
@@ -171,15 +176,19 @@ Place Locate(const std::string& path) {
     for (;;) {
         std::string name = std::move(names.front());
         names.pop_front();
-        const bool last = names.empty();
+        const bool isLast = names.empty();
         if (name.empty() || name == "." || name == "..") {
             // The path ends in a folder, not a file.
-            if (last) Throw(EISDIR, path);
+            if (isLast && last == Last::File) Throw(EISDIR, path);
             if (name == "..") {
                 Descriptor above = OpenFolder(place.folder.Get(), "..");
                 if (above.Get() < 0) Throw(errno, place.Folder(), Of::Folder);
                 place.folder = std::move(above);
                 place.shown = Above(place.shown);
+            }
+            if (isLast) {
+                place.name = ".";
+                return place;
             }
             continue;
         }
@@ -187,12 +196,12 @@ Place Locate(const std::string& path) {
         // A folder that may not be searched refuses every name in it.
         auto refused = [&](int error) {
             if (error == EACCES) Throw(error, place.Folder(), Of::Folder);
-            if (!last) Throw(error, shown, Of::Folder);
+            if (!isLast) Throw(error, shown, Of::Folder);
             Throw(error, path);
         };
         struct stat st {};
         if (::fstatat(place.folder.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (!last || errno != ENOENT) refused(errno);
+            if (!isLast || errno != ENOENT) refused(errno);
             place.name = std::move(name);
             return place;
         }
@@ -205,7 +214,7 @@ Place Locate(const std::string& path) {
             if (text.front() == '/') startAt(true);
             continue;
         }
-        if (last) {
+        if (isLast) {
             place.name = std::move(name);
             return place;
         }
@@ -403,6 +412,93 @@ void CarryAttributes(const Attributes& attributes, int fd, const std::string& ta
         }
 }
 
+const char* const kAccessAcl = "system.posix_acl_access";
+const char* const kDefaultAcl = "system.posix_acl_default";
+
+// A file is made with its folder's default ACL, if the folder has one. The new file of an old
+// one is to have the old one's ACL, or none: the inherited one goes before anything is carried.
+void DropInheritedAcl(int fd, const std::string& target) {
+    if (::fremovexattr(fd, kAccessAcl) != 0 && errno != ENODATA && errno != ENOTSUP)
+        Throw(NotKept(errno), target);
+}
+
+// The process's umask, read where the system tells it without a change (another thread may be
+// making a file meanwhile); elsewhere changed for a moment to a stricter mask only.
+mode_t CurrentUmask() {
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status) != nullptr)
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+        if (found) return static_cast<mode_t>(mask & 0777);
+    }
+    const mode_t mask = ::umask(077);
+    ::umask(mask);
+    return mask;
+}
+
+// The ACL a file made with `mode` gets from its folder's default ACL `acl` (the system's form
+// of an ACL in an attribute: a version, then entries of a tag, permissions and an id, little
+// endian), with the mode it gets with it: the owner's, the mask's (or, without a mask, the
+// owning group's) and the others' permissions are limited by the mode, and the mode by them.
+// Nullopt for an ACL not in that form.
+std::optional<std::string> InheritedAcl(std::string acl, mode_t& mode) {
+    constexpr std::size_t kHeader = 4, kEntry = 8;
+    constexpr unsigned kVersion = 2, kUserObj = 0x01, kGroupObj = 0x04, kMask = 0x10, kOther = 0x20;
+    auto number = [&](std::size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(acl[at])) |
+               static_cast<unsigned>(static_cast<unsigned char>(acl[at + 1])) << 8;
+    };
+    if (acl.size() < kHeader || (acl.size() - kHeader) % kEntry != 0 || number(0) != kVersion || number(2) != 0)
+        return std::nullopt;
+    // Limits an entry's permissions by three bits of the mode, and those bits by the entry.
+    auto limit = [&](std::size_t at, unsigned shift) {
+        const unsigned perm = number(at + 2) & ((mode >> shift) & 7u);
+        acl[at + 2] = static_cast<char>(perm);
+        acl[at + 3] = 0;
+        mode &= static_cast<mode_t>(~(7u << shift) | (perm << shift));
+    };
+    std::size_t groupObj = 0, mask = 0;  // 0: none (the header stands there)
+    for (std::size_t at = kHeader; at < acl.size(); at += kEntry) {
+        switch (number(at)) {
+            case kUserObj: limit(at, 6); break;
+            case kOther: limit(at, 0); break;
+            case kGroupObj: groupObj = at; break;
+            case kMask: mask = at; break;
+            default: break;
+        }
+    }
+    if (mask == 0 && groupObj == 0) return std::nullopt;
+    limit(mask != 0 ? mask : groupObj, 3);
+    return acl;
+}
+
+// A file with no old one ends as a file the system made under its name would be: with the
+// folder's default ACL where the folder has one, else with the mode the umask gives.
+void GiveNewFileMode(int fd, int folderFd, const std::string& target) {
+    mode_t mode = 0666;
+    // The folder is held for lookups only: its attributes are read through a descriptor that
+    // reads, or through its name in /proc where the user may not list it.
+    const Descriptor folder(::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const std::string byName = "/proc/self/fd/" + std::to_string(folderFd);
+    std::string defaults;
+    const bool read = ReadWhole(defaults, [&](char* buffer, std::size_t size) {
+        return folder.Get() >= 0 ? ::fgetxattr(folder.Get(), kDefaultAcl, buffer, size)
+                                 : ::getxattr(byName.c_str(), kDefaultAcl, buffer, size);
+    });
+    if (!read && errno != ENODATA && errno != ENOTSUP) Throw(NotKept(errno), target);
+    if (read) {
+        if (const std::optional<std::string> acl = InheritedAcl(defaults, mode)) {
+            // The system gives the mode with the ACL.
+            if (::fsetxattr(fd, kAccessAcl, acl->data(), acl->size(), 0) != 0) Throw(NotKept(errno), target);
+            return;
+        }
+    }
+    if (::fchmod(fd, mode & ~CurrentUmask()) != 0) Throw(errno, target);
+}
+
 void WriteAll(int fd, std::string_view bytes, const std::string& path) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -531,6 +627,14 @@ void CheckReplaceable(const std::string& target) {
     if (exists && ::faccessat(place.folder.Get(), place.name.c_str(), W_OK, 0) != 0) Throw(errno, target);
 }
 
+void CheckWritableFolder(const std::string& folder) {
+    const std::string path = folder.empty() ? "." : folder;
+    const Place place = Locate(path, Last::Folder);
+    const Descriptor opened = OpenFolder(place.folder.Get(), place.name.c_str());
+    if (opened.Get() < 0) Throw(errno, path, Of::Folder);
+    if (::faccessat(opened.Get(), ".", W_OK | X_OK, 0) != 0) Throw(errno, path, Of::Folder);
+}
+
 PendingFile::PendingFile(const std::string& target, std::string_view bytes) : target_(target) {
     IgnoreFileSizeSignal();
     Place place = Locate(target_);
@@ -547,7 +651,8 @@ PendingFile::PendingFile(const std::string& target, std::string_view bytes) : ta
         struct stat made {};
         for (unsigned attempt = 0; fd_ < 0; ++attempt) {
             const std::string name = stem + UniqueSuffix(attempt);
-            const int fd = ::openat(folderFd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            // The user's alone from the moment it exists, until it has what the file is to have.
+            const int fd = ::openat(folderFd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             if (fd < 0) {
                 if (errno == EEXIST && attempt < 100) continue;
                 ThrowFromFolder(errno, folder_, target_);
@@ -572,6 +677,7 @@ PendingFile::PendingFile(const std::string& target, std::string_view bytes) : ta
             path_ = Join(folder_, name);
         }
         if (old.exists) {
+            DropInheritedAcl(fd_, target_);
             if ((made.st_uid != old.st.st_uid || made.st_gid != old.st.st_gid) &&
                 ::fchown(fd_, old.st.st_uid, old.st.st_gid) != 0)
                 Throw(errno == EPERM ? std::error_code(FileError::OwnerNotKept)
@@ -579,6 +685,8 @@ PendingFile::PendingFile(const std::string& target, std::string_view bytes) : ta
                       target_);
             if (::fchmod(fd_, old.st.st_mode & 07777) != 0) Throw(errno, target_);
             CarryAttributes(attributes, fd_, target_);
+        } else {
+            GiveNewFileMode(fd_, folderFd_, target_);
         }
         WriteAll(fd_, bytes, target_);
         if (::fsync(fd_) != 0) Throw(errno, target_);

@@ -14,16 +14,20 @@
 // file byte for byte as it was, and a kill leaves at worst a temporary file beside it, never part
 // of a file under its name; such a leftover is removed by the next replacement of that file.
 // - Temporary files are hidden and marked as the program's own (".p.vlt.veltor.tmp" and six
-//   letters or digits), so that no name a user chooses is taken for a leftover.
+//   letters or digits), so that no name a user chooses is taken for a leftover. One is the
+//   user's alone (mode 0600) from the moment it exists until it has what the file is to have,
+//   so that nobody opens it meanwhile and keeps a handle to what is then written.
 // - Everything inside the folder is done relative to the folder held open, so that every path
 //   the system takes can be replaced, the longest too.
 // - A symbolic link is followed (see above): its final target is replaced in that target's
 //   folder, and the link stays a link.
 // - The new file takes the old one's owner, group, mode and extended attributes, its ACL among
-//   them. Where the process may not give it the old owner or group, its ACL or its user
-//   attributes, the old file is left as it was and the replacement fails. The system's labels
-//   (security., trusted.) are carried where the process may set them. A file system without
-//   extended attributes keeps the mode alone.
+//   them; a file that had no ACL gets none from its folder's default ACL either. Where the
+//   process may not give it the old owner or group, its ACL or its user attributes, the old
+//   file is left as it was and the replacement fails. The system's labels (security., trusted.)
+//   are carried where the process may set them. A file system without extended attributes
+//   keeps the mode alone. A file with no old one gets what the system gives a file it makes:
+//   the folder's default ACL, or the mode the umask leaves.
 // - A file with more than one name (hard links) is replaced under the name written; its other
 //   names keep the earlier content, whole.
 // - Only a regular file is replaced: a folder, a FIFO or a device under the name is refused.
@@ -127,6 +131,12 @@ private:
 // replace: its folder (the folder of a link's final target) must exist and be writable, and what
 // is already under the name must be a regular file that the user may write.
 void CheckReplaceable(const std::string& target);
+
+// Refuses (ENOENT, ENOTDIR, EACCES, EROFS, ...) a folder in which the running user may not make
+// files: one that is missing, is no folder, or may not be written or searched. The folder's own
+// refusal names the folder as given ("" is the working folder); one on the way to it, or a link,
+// names that.
+void CheckWritableFolder(const std::string& folder);
 
 // Checks, writes and puts in place in one call.
 void ReplaceFile(const std::string& target, std::string_view bytes);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -10,6 +11,15 @@
 #include "platform/com/CodePage1251.h"
 #include "platform/com/Com.h"
 #include "platform/com/FileReplace.h"
+
+// The file as lines without their endings, in the file's own bytes: code page 1251, or UTF-8
+// for a file of the program's earlier builds (well-formed UTF-8 holding more than ASCII).
+struct IniText {
+    std::vector<std::string> lines;
+    bool utf8 = false;
+    // The line's text as UTF-8.
+    std::string Decoded(const std::string& line) const { return utf8 ? line : Cp1251ToUtf8(line); }
+};
 
 namespace {
 
@@ -30,17 +40,9 @@ bool SameName(const std::string& a, const std::string& b) {
     return true;
 }
 
-// The file as lines without their endings, in the file's own bytes: code page 1251, or UTF-8
-// for a file of the program's earlier builds (well-formed UTF-8 holding more than ASCII).
-struct IniText {
-    std::vector<std::string> lines;
-    bool utf8 = false;
-    // The line's text as UTF-8.
-    std::string Decoded(const std::string& line) const { return utf8 ? line : Cp1251ToUtf8(line); }
-};
-
 // A project file is a few hundred bytes; anything near this is not one.
 constexpr std::size_t kMaxFileSize = std::size_t{16} << 20;
+const char* const kMaxFileSizeText = "16 МБ";
 
 // A file holding a NUL byte: no text is one (a picture, an archive, UTF-16 text), and rewritten
 // as lines of text it would be broken.
@@ -62,14 +64,13 @@ std::optional<IniText> Load(const std::string& fileName) {
     } else {
         text.utf8 = std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; }) && IsUtf8(bytes);
     }
+    // CR LF, LF and CR alone each end a line, as the editors that may have written it end them.
     std::size_t start = 0;
     while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
+        std::size_t end = bytes.find_first_of("\r\n", start);
         if (end == std::string::npos) end = bytes.size();
-        std::string line = bytes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        text.lines.push_back(std::move(line));
-        start = end + 1;
+        text.lines.push_back(bytes.substr(start, end - start));
+        start = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
     return text;
 }
@@ -130,22 +131,29 @@ std::string OneLine(std::string value) {
 
 }  // namespace
 
-std::string TIniFile::ReadString(const std::string& section, const std::string& ident,
-                                 const std::string& defaultValue) const {
+TMemIniFile::TMemIniFile(std::string fileName) : fileName_(std::move(fileName)) {
     const std::string cannotOpen = "Не удалось открыть файл «" + fileName_ + "»: ";
-    std::optional<IniText> text;
     try {
-        text = Load(fileName_);
+        if (std::optional<IniText> text = Load(fileName_)) text_ = std::make_shared<const IniText>(*std::move(text));
     } catch (const std::system_error& error) {
         throw EIniFileException(cannotOpen + FileFailureReason(error, FileAccess::Read));
     } catch (const NotText&) {
         throw EIniFileException(cannotOpen + kNotText);
     }
-    if (!text) return defaultValue;
-    const auto range = FindSection(*text, section);
+}
+
+std::string TMemIniFile::ReadString(const std::string& section, const std::string& ident,
+                                    const std::string& defaultValue) const {
+    if (!text_) return defaultValue;
+    const auto range = FindSection(*text_, section);
     if (!range) return defaultValue;
-    const auto line = FindKey(*text, *range, ident);
-    return line ? text->Decoded(ValueOf(text->lines[*line])) : defaultValue;
+    const auto line = FindKey(*text_, *range, ident);
+    return line ? text_->Decoded(ValueOf(text_->lines[*line])) : defaultValue;
+}
+
+std::string TIniFile::ReadString(const std::string& section, const std::string& ident,
+                                 const std::string& defaultValue) const {
+    return TMemIniFile(fileName_).ReadString(section, ident, defaultValue);
 }
 
 void TIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value) {
@@ -204,6 +212,10 @@ void TIniFile::WriteStrings(const std::string& section,
 
     std::string bytes;
     for (const std::string& line : text.lines) bytes += line + "\r\n";
+    // What the reader would refuse is not written: the file would open no more.
+    if (bytes.size() > kMaxFileSize)
+        throw EIniFileException(cannotWrite + ": файл стал бы больше " + kMaxFileSizeText +
+                                " и больше не открылся бы, файл оставлен как был");
     try {
         ReplaceFile(fileName_, bytes);
     } catch (const std::system_error& error) {

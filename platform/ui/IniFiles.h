@@ -2,13 +2,14 @@
 // and keys found without regard to case, values read without the blanks around them (and
 // without one pair of enclosing quotes), every write going straight to the file and leaving
 // every other section, key and comment of it as it was. The file is text in code page 1251 with
-// CR LF line ends; a file in UTF-8 (as the program's earlier builds wrote) is read as such and
+// CR LF line ends (a line read may end in CR LF, LF or CR alone); a file in UTF-8 (as the program's earlier builds wrote) is read as such and
 // written in code page 1251. A file holding a NUL byte is no text: it is neither read nor
 // written. A write replaces the file whole, in one step, or not at all (a link is followed;
 // owner, group, mode, ACL and extended attributes stay). Only a regular file is read: a FIFO, a
 // device or a folder under the name is refused without waiting on it.
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -22,6 +23,26 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+struct IniText;
+
+// The INI file read once, whole, when it is made: every value then comes from that one state of
+// the file, whatever another program writes to it meanwhile. Raises EIniFileException for a
+// file that is there but cannot be read or is not text; a missing file reads as empty.
+class TMemIniFile {
+public:
+    explicit TMemIniFile(std::string fileName);
+
+    const std::string& FileName() const { return fileName_; }
+
+    // The key's value, or `defaultValue` when the file, the section or the key is missing. A key
+    // present with an empty value reads as the empty text.
+    std::string ReadString(const std::string& section, const std::string& ident, const std::string& defaultValue) const;
+
+private:
+    std::string fileName_;
+    std::shared_ptr<const IniText> text_;  // null: no file
+};
+
 class TIniFile {
 public:
     explicit TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
@@ -30,14 +51,14 @@ public:
 
     // The key's value, or `defaultValue` when the file, the section or the key is missing. A key
     // present with an empty value reads as the empty text. Raises EIniFileException for a file
-    // that is there but cannot be read or is not text.
+    // that is there but cannot be read or is not text. Each call reads the file anew.
     std::string ReadString(const std::string& section, const std::string& ident, const std::string& defaultValue) const;
     // Sets the key's value, adding the key or the section when missing; creates the file.
     void WriteString(const std::string& section, const std::string& ident, const std::string& value);
     // Sets every key's value, in order, with one write of the file. Raises EIniFileException
     // ("Unable to write to <file>: <cause>") when the system refuses the write, when the file there
-    // is not text, or when a value holds a character code page 1251 does not have; the file is then
-    // left byte for byte as it was.
+    // is not text, when a value holds a character code page 1251 does not have, or when the file
+    // would grow beyond what a read takes (16 MB); the file is then left byte for byte as it was.
     void WriteStrings(const std::string& section, const std::vector<std::pair<std::string, std::string>>& values);
 
 private:

@@ -3,12 +3,16 @@
 // mode, ACL, attributes) and what a killed or limited write leaves.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -463,3 +467,212 @@ TEST(FileReplace, FolderThatRefusesWritingIsNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+mode_t ModeOf(const fs::path& file) {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+}  // namespace
+
+// A temporary file grants nobody but the user anything from the moment it exists: made with a
+// mode that grants the group or others anything, the replacement would fail here. It still
+// ends with the old file's mode, or the umask's for a new file, whatever the umask.
+TEST(FileReplace, TemporaryFileIsTheUsersAloneWhenItIsMade) {
+    const fs::path dir = testsupport::FreshOutputDir("replace_private_temporary");
+    struct Case {
+        const char* what;
+        mode_t umask;
+        std::optional<mode_t> old;  // the old file's mode; nullopt: no old file
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {"a private file, umask 000", 0, 0600, 0600},
+        {"a private file, umask 022", 022, 0600, 0600},
+        {"a shared file", 022, 0664, 0664},
+        {"a new file, umask 000", 0, std::nullopt, 0666},
+        {"a new file, umask 027", 027, std::nullopt, 0640},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = dir / "p.vlt";
+        fs::remove(file);
+        if (c.old) {
+            WriteText(file, "old");
+            ASSERT_EQ(::chmod(file.c_str(), *c.old), 0);
+        }
+        const int result = testsupport::WithFailingCreate(077, EACCES, [&] {
+            ::umask(c.umask);
+            const std::string cause = CauseOf([&] { ReplaceFile(file.string(), "secret"); });
+            int failed = testsupport::Held(cause.empty(), ("replaced: " + cause).c_str());
+            failed += testsupport::Held(ReadText(file) == "secret", "the content");
+            failed += testsupport::Held(ModeOf(file) == c.expected, "the mode");
+            return failed;
+        });
+        if (result == testsupport::kNotPossible) GTEST_SKIP() << "no system call filter can be set here";
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(EntriesIn(dir), 1u);
+    }
+}
+
+// Another user who watches the folder and opens every file made in it, as soon as it is made,
+// gets no handle to the temporary file of a private project, through any number of saves.
+TEST(FileReplace, AnotherUserCannotOpenThePrivateFileWhileItIsSaved) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can watch as another user";
+    const testsupport::SharedFolder shared(0755);
+    const fs::path file = shared.Path() / "secret.vlt";
+    WriteText(file, "secret");
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    std::fflush(nullptr);
+    const pid_t watcher = ::fork();
+    ASSERT_GE(watcher, 0);
+    if (watcher == 0) {
+        // Exits with the number of handles it got (at most 200), or 250 when it could not watch.
+        ::alarm(120);
+        ::close(ready[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(testsupport::OtherGroup()) != 0 ||
+            ::setuid(testsupport::OtherUser()) != 0)
+            ::_exit(testsupport::kNotPossible);
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        if (watch < 0 || ::inotify_add_watch(watch, shared.Path().c_str(), IN_CREATE) < 0)
+            ::_exit(testsupport::kNotPossible);
+        if (::write(ready[1], "r", 1) != 1) ::_exit(testsupport::kNotPossible);
+        int handles = 0;
+        alignas(inotify_event) char events[4096];
+        for (;;) {
+            const ssize_t n = ::read(watch, events, sizeof events);
+            if (n <= 0) ::_exit(testsupport::kNotPossible);
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+                const std::string name = event->len > 0 ? event->name : "";
+                if (name == "stop") ::_exit(std::min(handles, 200));
+                const fs::path made = shared.Path() / name;
+                for (const int flags : {O_RDONLY, O_WRONLY}) {
+                    const int fd = ::open(made.c_str(), flags | O_CLOEXEC);
+                    if (fd >= 0) {
+                        ++handles;
+                        ::close(fd);
+                    }
+                }
+            }
+        }
+    }
+    ::close(ready[1]);
+    char signal = 0;
+    const bool watching = ::read(ready[0], &signal, 1) == 1;
+    ::close(ready[0]);
+    for (int save = 0; watching && save < 300; ++save) ReplaceFile(file.string(), "secret " + std::to_string(save));
+    WriteText(shared.Path() / "stop", "");
+    int status = 0;
+    ASSERT_EQ(::waitpid(watcher, &status, 0), watcher);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == testsupport::kNotPossible) GTEST_SKIP() << "the folder cannot be watched here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "handles another user got";
+    EXPECT_EQ(ReadText(file), "secret 299");
+    EXPECT_EQ(ModeOf(file), 0600u);
+}
+
+// A folder's default ACL is what the system gives a file it makes there; a file saved over one
+// that had no ACL gets none from it (only its mode says who may use it), and one that had an ACL
+// keeps its own.
+TEST(FileReplace, FolderDefaultAclReachesOnlyANewFile) {
+    const fs::path dir = testsupport::FreshOutputDir("replace_default_acl");
+    for (const bool withDefault : {true, false}) {
+        SCOPED_TRACE(withDefault ? "a folder with a default ACL" : "a folder without one");
+        const fs::path folder = dir / (withDefault ? "acl" : "plain");
+        fs::create_directories(folder);
+        if (withDefault && testsupport::RunTool({"setfacl", "-d", "-m", "u:nobody:rw", folder.string()}).exitCode != 0)
+            GTEST_SKIP() << "the file system here keeps no ACLs";
+        auto acl = [](const fs::path& file) { return testsupport::RunTool({"getfacl", "-cp", file.string()}).output; };
+
+        // Without an ACL of its own.
+        const fs::path bare = folder / "bare.vlt";
+        WriteText(bare, "old");
+        ASSERT_EQ(::chmod(bare.c_str(), 0640), 0);
+        ASSERT_EQ(::removexattr(bare.c_str(), "system.posix_acl_access") == 0 || errno == ENODATA, true);
+        ReplaceFile(bare.string(), "new");
+        EXPECT_EQ(ModeOf(bare), 0640u);
+        EXPECT_FALSE(Attribute(bare, "system.posix_acl_access").has_value()) << acl(bare);
+
+        // With one of its own.
+        const fs::path own = folder / "own.vlt";
+        WriteText(own, "old");
+        ASSERT_EQ(testsupport::RunTool({"setfacl", "-b", "-m", "u:daemon:r", own.string()}).exitCode, 0);
+        const std::string ownBefore = acl(own);
+        ReplaceFile(own.string(), "new");
+        EXPECT_EQ(acl(own), ownBefore);
+
+        // A new file, as the system makes one there.
+        const fs::path reference = folder / "reference.vlt";
+        WriteText(reference, "made by the system");
+        const fs::path made = folder / "new.vlt";
+        ReplaceFile(made.string(), "new");
+        EXPECT_EQ(ModeOf(made), ModeOf(reference));
+        EXPECT_EQ(acl(made), acl(reference));
+        EXPECT_EQ(Attribute(made, "system.posix_acl_access"), Attribute(reference, "system.posix_acl_access"));
+        if (withDefault) {
+            EXPECT_NE(acl(made).find("user:nobody:rw-"), std::string::npos) << acl(made);
+        }
+        EXPECT_EQ(EntriesIn(folder), 4u);
+    }
+}
+
+// A folder in which files cannot be made is refused, naming what refused.
+TEST(FileReplace, FolderThatCannotTakeFilesIsRefused) {
+    const fs::path dir = testsupport::FreshOutputDir("replace_writable_folder");
+    fs::create_directories(dir / "open" / "sub");
+    fs::create_directories(dir / "locked");
+    WriteText(dir / "file", "");
+    fs::create_symlink("open", dir / "link");
+    struct Case {
+        std::string folder;
+        std::error_code code;  // none: accepted
+        std::string refused;   // the path named
+    };
+    const std::string d = dir.string();
+    const Case cases[] = {
+        {d + "/open", {}, ""},
+        {d + "/open/", {}, ""},
+        {d + "/open/sub/..", {}, ""},
+        {d + "/link", {}, ""},
+        {"/", {}, ""},
+        {d + "/missing", std::make_error_code(std::errc::no_such_file_or_directory), d + "/missing"},
+        {d + "/missing/sub", std::make_error_code(std::errc::no_such_file_or_directory), d + "/missing"},
+        {d + "/file", std::make_error_code(std::errc::not_a_directory), d + "/file"},
+        {d + "/locked", std::make_error_code(std::errc::permission_denied), d + "/locked"},
+    };
+    const std::string locked = d + "/locked";
+    const int result = testsupport::AsUnprivilegedUser(dir, [&] {
+        ::chmod(locked.c_str(), 0555);
+        int failed = 0;
+        for (const Case& c : cases) {
+            if (c.folder == "/" && ::geteuid() != 0) continue;
+            std::error_code code;
+            std::string refused;
+            try {
+                CheckWritableFolder(c.folder);
+            } catch (const FileFailure& failure) {
+                code = failure.code();
+                refused = failure.Path();
+            }
+            failed += testsupport::Held(code == c.code && refused == c.refused, c.folder.c_str());
+        }
+        return failed;
+    });
+    ::chmod(locked.c_str(), 0755);
+    EXPECT_EQ(result, 0);
+    // A read-only file system.
+    const fs::path readOnly = dir / "read-only";
+    const int mounted = testsupport::OnReadOnlyDisk(readOnly, [&] {
+        return testsupport::Held(FailureOf([&] { CheckWritableFolder(readOnly.string()); }) ==
+                                     std::errc::read_only_file_system,
+                                 "a read-only disk is refused");
+    });
+    if (mounted == testsupport::kNotPossible) GTEST_SKIP() << "no file system can be mounted here";
+    EXPECT_EQ(mounted, 0);
+}

@@ -1,5 +1,6 @@
 #include "tests/support/FileFaults.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <linux/capability.h>
 #include <linux/filter.h>
@@ -20,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -56,6 +58,16 @@ int OnSmallDisk(const fs::path& folder, std::size_t bytes, const std::function<i
         if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return kNotPossible;
         const std::string options = "size=" + std::to_string(bytes);
         if (mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0) return kNotPossible;
+        return body();
+    });
+}
+
+int OnReadOnlyDisk(const fs::path& folder, const std::function<int()>& body) {
+    fs::create_directories(folder);
+    return InChild([&] {
+        if (unshare(CLONE_NEWNS) != 0) return kNotPossible;
+        if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return kNotPossible;
+        if (mount("tmpfs", folder.c_str(), "tmpfs", MS_RDONLY, "size=64k") != 0) return kNotPossible;
         return body();
     });
 }
@@ -107,6 +119,16 @@ int AsOtherUser(const std::function<int()>& body) {
     });
 }
 
+namespace {
+
+// Installs the system call filter for the rest of the child's life.
+bool Install(sock_filter* filter, std::size_t length) {
+    sock_fprog program{static_cast<unsigned short>(length), filter};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+}  // namespace
+
 int WithFailingCall(long call, int error, const std::function<int()>& body) {
     return InChild([&] {
         // The number alone is looked at: the tests run on the architecture they were built for.
@@ -116,9 +138,41 @@ int WithFailingCall(long call, int error, const std::function<int()>& body) {
             BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<__u32>(error) & SECCOMP_RET_DATA)),
             BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         };
-        sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
-        if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return kNotPossible;
-        if (prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) return kNotPossible;
+        if (!Install(filter, sizeof filter / sizeof filter[0])) return kNotPossible;
+        return body();
+    });
+}
+
+int WithFailingCreate(mode_t bits, int error, const std::function<int()>& body) {
+    return InChild([&] {
+        // The low words of the arguments are looked at, on the architecture the tests were built for.
+        auto arg = [](unsigned n) { return static_cast<__u32>(offsetof(seccomp_data, args) + 8 * n); };
+        const __u32 refuse = SECCOMP_RET_ERRNO | (static_cast<__u32>(error) & SECCOMP_RET_DATA);
+        std::vector<sock_filter> filter;
+        // A call that makes a file when its flags (if it has any) ask for one: a block that
+        // refuses a mode with any of the bits, and allows any other call of that number.
+        auto refuseMode = [&](long call, int flagsArg, unsigned modeArg) {
+            filter.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
+            filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(call), 0,
+                                      static_cast<__u8>(flagsArg >= 0 ? 6 : 4)));
+            if (flagsArg >= 0) {
+                filter.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, arg(static_cast<unsigned>(flagsArg))));
+                filter.push_back(BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, O_CREAT | __O_TMPFILE, 0, 3));
+            }
+            filter.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, arg(modeArg)));
+            filter.push_back(BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, static_cast<__u32>(bits), 0, 1));
+            filter.push_back(BPF_STMT(BPF_RET | BPF_K, refuse));
+            filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+        };
+        refuseMode(SYS_openat, 2, 3);
+#ifdef SYS_open
+        refuseMode(SYS_open, 1, 2);
+#endif
+#ifdef SYS_creat
+        refuseMode(SYS_creat, -1, 1);
+#endif
+        filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+        if (!Install(filter.data(), filter.size())) return kNotPossible;
         return body();
     });
 }

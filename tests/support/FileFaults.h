@@ -24,6 +24,9 @@ int InChild(const std::function<int()>& body, unsigned seconds = 60);
 // A tmpfs of `bytes` mounted on `folder` (created) in a mount namespace of the child's own.
 int OnSmallDisk(const std::filesystem::path& folder, std::size_t bytes, const std::function<int()>& body);
 
+// A read-only file system (an empty tmpfs) mounted on `folder` (created), as OnSmallDisk.
+int OnReadOnlyDisk(const std::filesystem::path& folder, const std::function<int()>& body);
+
 // Files limited to `bytes` (RLIMIT_FSIZE), with SIGXFSZ at its default action, which ends the
 // child: the code under test must see to it that a write beyond fails (EFBIG) instead.
 int WithFileSizeLimit(std::size_t bytes, const std::function<int()>& body);
@@ -44,6 +47,10 @@ int AsOtherUser(const std::function<int()>& body);
 // `call` (a system call number, SYS_...) fails with `error` without being made, wherever the
 // body makes it.
 int WithFailingCall(long call, int error, const std::function<int()>& body);
+
+// Making a file (open, openat, creat) whose mode asks for any of `bits` fails with `error`, so
+// that what a file grants at the moment it exists shows.
+int WithFailingCreate(mode_t bits, int error, const std::function<int()>& body);
 
 // A fresh folder of `mode` under /tmp, which every user may reach wherever the checkout stands
 // (1777 by default: shared and sticky, as /tmp itself); removed with all it holds at the end.

@@ -3,6 +3,7 @@
 
 #include <climits>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -379,6 +380,72 @@ TEST(IniFile, HugeValueIsReadAndRefusedQuickly) {
     EXPECT_EQ(values[0], digits);
     EXPECT_EQ(values[1], "250");
     EXPECT_EQ(message, "'" + std::string(40, '7') + "… (всего 2000000 знаков)' is not a valid floating point value");
+}
+
+// CR LF, LF and CR alone each end a line; a save writes CR LF and keeps every line apart.
+TEST(IniFile, EveryKindOfLineEndEndsALine) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"CR LF", "[Main Parameters]\r\nB1=33\r\nB2=210\r\n"},
+        {"LF alone", "[Main Parameters]\nB1=33\nB2=210\n"},
+        {"CR alone", "[Main Parameters]\rB1=33\rB2=210\r"},
+        {"CR alone, no end on the last line", "[Main Parameters]\rB1=33\rB2=210"},
+        {"mixed", "[Main Parameters]\rB1=33\r\nB2=210\n"},
+        {"a blank line of each kind", "[Main Parameters]\r\rB1=33\n\nB2=210\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = testsupport::FreshOutputDir("ini_line_ends") / "p.vlt";
+        WriteText(file, c.bytes);
+        TIniFile ini(file.string());
+        EXPECT_EQ(ini.ReadString("Main Parameters", "B1", "12"), "33");
+        EXPECT_EQ(ini.ReadString("Main Parameters", "B2", "200"), "210");
+        ini.WriteStrings("Main Parameters", {{"B1", "34"}, {"B3", "230"}});
+        const std::string written = ReadText(file);
+        EXPECT_EQ(written.find_first_of("\r\n"), written.find("\r\n"));
+        EXPECT_EQ(std::count(written.begin(), written.end(), '\r'), std::count(written.begin(), written.end(), '\n'));
+        EXPECT_EQ(ini.ReadString("Main Parameters", "B1", "12"), "34");
+        EXPECT_EQ(ini.ReadString("Main Parameters", "B2", "200"), "210");
+        EXPECT_EQ(ini.ReadString("Main Parameters", "B3", "220"), "230");
+    }
+}
+
+// Every value of one read comes from the state of the file when it was read, whatever is saved
+// over it between two values.
+TEST(IniFile, OneReadGivesOneVersionOfTheFile) {
+    const fs::path file = testsupport::FreshOutputDir("ini_one_read") / "p.vlt";
+    TIniFile(file.string()).WriteStrings("Main Parameters", {{"B1", "13"}, {"B2", "210"}});
+    const TMemIniFile read(file.string());
+    EXPECT_EQ(read.ReadString("Main Parameters", "B1", "12"), "13");
+    TIniFile(file.string()).WriteStrings("Main Parameters", {{"B1", "14"}, {"B2", "220"}});
+    EXPECT_EQ(read.ReadString("Main Parameters", "B2", "200"), "210");
+    fs::remove(file);
+    EXPECT_EQ(read.ReadString("Main Parameters", "B1", "12"), "13");
+    // A file that is not there reads as empty; one that cannot be read is refused when read.
+    EXPECT_EQ(TMemIniFile(file.string()).ReadString("Main Parameters", "B1", "12"), "12");
+    fs::create_directory(file);
+    EXPECT_THROW(TMemIniFile{file.string()}, EIniFileException);
+}
+
+// A save never writes a file that Open would refuse as too large: the old file stays.
+TEST(IniFile, WriteThatWouldPassTheReadLimitIsRefused) {
+    const fs::path file = testsupport::FreshOutputDir("ini_size_limit") / "p.vlt";
+    constexpr std::size_t kLimit = std::size_t{16} << 20;
+    const std::string head = "[Main Parameters]\r\n; ";
+    const std::string tail = "\r\nB1=12\r\n";
+    // Written back whole, the file is exactly at the limit: it is taken.
+    const std::string atLimit = head + std::string(kLimit - head.size() - tail.size(), 'c') + tail;
+    WriteText(file, atLimit);
+    TIniFile(file.string()).WriteStrings("Main Parameters", {{"B1", "13"}});
+    EXPECT_EQ(fs::file_size(file), kLimit);
+    EXPECT_EQ(TIniFile(file.string()).ReadString("Main Parameters", "B1", "12"), "13");
+    // A key more would pass it.
+    EXPECT_EQ(FileLeft(
+                  file, ReadText(file), [&] { TIniFile(file.string()).WriteStrings("Main Parameters", TwentyKeys()); },
+                  "файл стал бы больше 16 МБ и больше не открылся бы, файл оставлен как был"),
+              0);
 }
 
 }  // namespace
