@@ -60,7 +60,10 @@ std::string OutputPath(int type) {
         name = "drw_spec.dxf";
     else
         name = "drw_" + IntToStr(type) + ".dxf";
-    return ExtractFileDir(ProjectFileName) + "/" + name;
+    // A project named without a folder stands in the working folder, and so do its drawings.
+    const std::string folder = ExtractFileDir(ProjectFileName);
+    if (folder.empty()) return name;
+    return folder == "/" ? folder + name : folder + "/" + name;
 }
 
 // One statement for the command line: `call` with the path as its quoted argument, ended by

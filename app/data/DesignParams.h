@@ -64,8 +64,12 @@ class EProjectFolderError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-// The drawings of a run go to the folder of the project file, whose name reaches the drawing
-// server as Unicode text: a name that is not UTF-8 would arrive changed (each stray byte as
-// U+FFFD) and the drawings would go to another folder or to none. Raises EProjectFolderError for
-// such a folder, naming it with its stray bytes shown as \xFF; does nothing for any other.
+// The drawings of a run go to the folder of the project file (the working folder for a name
+// without one), whose name reaches the drawing server as Unicode text in a statement: a name
+// that is not UTF-8 would arrive changed (each stray byte as U+FFFD) and the drawings would go
+// to another folder or to none, and a control character in it is refused by the server for
+// each drawing. Raises EProjectFolderError, naming the folder with its stray bytes and control
+// characters shown as escapes (\xFF, \x09, \u2028), for such a name and for a folder in which
+// the drawings cannot be made (missing, not writable, on a read-only disk); does nothing for
+// any other.
 void CheckProjectFolder(const std::string& projectFileName);

@@ -2,30 +2,57 @@
 #include "app/data/DesignParams.h"
 
 #include <cstdio>
+#include <optional>
 #include <string_view>
+#include <system_error>
 
 #include "platform/com/CodePage1251.h"
 #include "platform/com/Com.h"
+#include "platform/com/FileReplace.h"
 
 namespace {
 
-// The name with every byte that is not part of a well-formed UTF-8 character written as \xFF.
+const char* const kChooseAnother = "Переименуйте папку или сохраните проект в другой.";
+
+// The name with every byte that is not part of a well-formed UTF-8 character written as \xFF,
+// and every control character as \x09 (or, beyond ASCII, \u2028).
 std::string Visible(std::string_view name) {
     std::string shown;
     for (std::size_t i = 0; i < name.size();) {
         const std::size_t start = i;
-        NextUtf8CodePoint(name, i);
-        if (IsUtf8(name.substr(start, i - start))) {
+        const char32_t c = NextUtf8CodePoint(name, i);
+        const bool whole = IsUtf8(name.substr(start, i - start));
+        if (whole && !IsControlCharacter(c)) {
             shown += name.substr(start, i - start);
             continue;
         }
-        // A broken sequence: its first byte as a code, the bytes after it read again.
-        char code[8];
-        std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned>(static_cast<unsigned char>(name[start])));
+        char code[16];
+        if (whole) {
+            std::snprintf(code, sizeof code, c < 0x80 ? "\\x%02X" : "\\u%04X", static_cast<unsigned>(c));
+        } else {
+            // A broken sequence: its first byte as a code, the bytes after it read again.
+            std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned>(static_cast<unsigned char>(name[start])));
+            i = start + 1;
+        }
         shown += code;
-        i = start + 1;
     }
     return shown;
+}
+
+// The first control character of a UTF-8 name.
+std::optional<char32_t> FirstControlCharacter(std::string_view name) {
+    for (std::size_t i = 0; i < name.size();)
+        if (const char32_t c = NextUtf8CodePoint(name, i); IsControlCharacter(c)) return c;
+    return std::nullopt;
+}
+
+// Why the drawings cannot be made in `folder`, in the user's words: the folder's own refusal, or
+// that of a folder on the way to it or of a link, by its name.
+std::string FolderRefusal(const FileFailure& failure, const std::string& folder) {
+    const std::error_code& code = failure.code();
+    if (failure.Path() == folder || code == std::errc::no_such_file_or_directory || code == std::errc::not_a_directory)
+        return FileFailureReason(code, FileAccess::Write);
+    return FileFailureReason(failure, FileAccess::Read);
 }
 
 }  // namespace
@@ -33,10 +60,22 @@ std::string Visible(std::string_view name) {
 void CheckProjectFolder(const std::string& projectFileName) {
     // A '/' never stands inside a UTF-8 sequence, so the folder is checked on its own.
     const std::size_t slash = projectFileName.find_last_of('/');
-    const std::string_view folder =
-        slash == std::string::npos ? std::string_view() : std::string_view(projectFileName).substr(0, slash);
-    if (IsUtf8(folder)) return;
-    throw EProjectFolderError("Имя папки проекта «" + Visible(folder) +
-                              "» не в кодировке UTF-8: чертежи не могут быть сохранены в ней. "
-                              "Переименуйте папку или сохраните проект в другой.");
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0                ? "/"
+                                                           : projectFileName.substr(0, slash);
+    if (!IsUtf8(folder))
+        throw EProjectFolderError("Имя папки проекта «" + Visible(folder) +
+                                  "» не в кодировке UTF-8: чертежи не могут быть сохранены в ней. " + kChooseAnother);
+    if (const std::optional<char32_t> control = FirstControlCharacter(folder)) {
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*control));
+        throw EProjectFolderError("Имя папки проекта «" + Visible(folder) + "» содержит управляющий символ (" + code +
+                                  "): чертежи не могут быть сохранены в ней. " + kChooseAnother);
+    }
+    try {
+        CheckWritableFolder(folder);
+    } catch (const FileFailure& failure) {
+        throw EProjectFolderError("Чертежи не могут быть сохранены в папке проекта «" + folder +
+                                  "»: " + FolderRefusal(failure, folder) + ". Сохраните проект в другой папке.");
+    }
 }

@@ -5,8 +5,11 @@
 namespace fs = std::filesystem;
 
 HeadlessRun::HeadlessRun(const fs::path& templatesDir, const fs::path& projectFile) {
+    // A name without a folder stands in the working folder: the name is made whole once, here,
+    // so that the drawings go beside the project whatever changes the working folder later.
+    const std::string project = fs::absolute(projectFile).string();
     // Before anything is set up: a folder the drawings cannot be written to as named is refused.
-    CheckProjectFolder(projectFile.string());
+    CheckProjectFolder(project);
     CoInitialize(nullptr);
     RegisterDrawingServer();
     CLSID clsid;
@@ -16,7 +19,7 @@ HeadlessRun::HeadlessRun(const fs::path& templatesDir, const fs::path& projectFi
         AcadApp = IAcadApplicationPtr::Attach(static_cast<IAcadApplication*>(application));
     if (AcadApp) AcadApp->GetAcadState(&AcadState);
     TemplatesDir = templatesDir.string() + "/";
-    ProjectFileName = projectFile.string();
+    ProjectFileName = project;
     SetErrorInfo(0, nullptr);
 }
 

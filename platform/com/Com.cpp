@@ -426,3 +426,7 @@ std::string WideToUtf8(const std::wstring& s) {
     for (wchar_t wc : s) AppendUtf8(out, static_cast<char32_t>(wc));
     return out;
 }
+
+bool IsControlCharacter(char32_t c) {
+    return c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029 || c == 0xFEFF;
+}

@@ -384,3 +384,7 @@ std::string WideToUtf8(const std::wstring& s);
 char32_t NextUtf8CodePoint(std::string_view s, std::size_t& i);
 // Appends the UTF-8 bytes of a code point; a surrogate or a value beyond U+10FFFF as U+FFFD.
 void AppendUtf8(std::string& out, char32_t cp);
+// A character that may never stand in a path the drawing server takes, for it could end or
+// change the statement that carries the path: a control character (C0, DEL, C1), the line and
+// paragraph separators and the byte order mark.
+bool IsControlCharacter(char32_t c);

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -632,7 +633,10 @@ void CheckWritableFolder(const std::string& folder) {
     const Place place = Locate(path, Last::Folder);
     const Descriptor opened = OpenFolder(place.folder.Get(), place.name.c_str());
     if (opened.Get() < 0) Throw(errno, path, Of::Folder);
-    if (::faccessat(opened.Get(), ".", W_OK | X_OK, 0) != 0) Throw(errno, path, Of::Folder);
+    // With the rights files are made with (the effective ones), on a disk that takes writes.
+    struct statvfs disk {};
+    if (::fstatvfs(opened.Get(), &disk) == 0 && (disk.f_flag & ST_RDONLY) != 0) Throw(EROFS, path, Of::Folder);
+    if (::faccessat(opened.Get(), ".", W_OK | X_OK, AT_EACCESS) != 0) Throw(errno, path, Of::Folder);
 }
 
 PendingFile::PendingFile(const std::string& target, std::string_view bytes) : target_(target) {

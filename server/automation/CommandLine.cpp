@@ -46,9 +46,7 @@ const VariableDef* FindVariable(const std::string& name) {
 bool IsEnter(wchar_t c) { return c == L'\n' || c == L'\r'; }
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
 // A character that may never stand in a path: it could end or change the statement.
-bool IsControl(wchar_t c) {
-    return c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029 || c == 0xFEFF;
-}
+bool IsControl(wchar_t c) { return IsControlCharacter(static_cast<char32_t>(c)); }
 
 std::string Utf8(std::wstring_view w) { return WideToUtf8(std::wstring(w)); }
 

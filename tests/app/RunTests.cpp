@@ -366,31 +366,5 @@ TEST_F(Run, AProjectFolderWhoseNameIsNotUtf8IsRefusedOnceAndNothingIsDrawn) {
     EXPECT_TRUE(fs::exists(Projects() / "good" / "drw_spec.dxf")) << dialogs_.Texts();
 }
 
-TEST(ProjectFolder, AFolderNameThatIsNotUtf8IsRefusedWithItsStrayBytesShown) {
-    struct Case {
-        std::string file;
-        const char* shown;  // "" for a folder the run may write to
-    };
-    const Case cases[] = {
-        {"/home/Иван/проект.vlt", ""},
-        {"p.vlt", ""},
-        {"/p.vlt", ""},
-        {"/home/ok/\xff.vlt", ""},  // the file's own name does not reach the server
-        {"/home/bad\xff\xfeutf/p.vlt", "/home/bad\\xFF\\xFEutf"},
-        {"/a\xd0/Ж\xc0\x80/p.vlt", "/a\\xD0/Ж\\xC0\\x80"},          // cut short; overlong
-        {"/\xe0\x41\xed\xa0\x80/p.vlt", "/\\xE0A\\xED\\xA0\\x80"},  // broken; a surrogate
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.shown);
-        try {
-            CheckProjectFolder(c.file);
-            EXPECT_STREQ(c.shown, "") << "accepted";
-        } catch (const EProjectFolderError& error) {
-            EXPECT_TRUE(std::string(error.what()).starts_with(std::string("Имя папки проекта «") + c.shown + "» не "))
-                << error.what();
-        }
-    }
-}
-
 }  // namespace
 }  // namespace apptest

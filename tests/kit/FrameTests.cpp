@@ -118,24 +118,44 @@ INSTANTIATE_TEST_SUITE_P(Sheets, OpenSheetTest,
                                            SheetCase{101, -1, "spec.dxf", "drw_spec.dxf"},
                                            SheetCase{18, 4, "a4.dxf", "drw_18.dxf"}));
 
-TEST_F(FrameTest, QuotationMarkInTheProjectFolderStaysPartOfThePath) {
+// The drawing goes to the project's folder: a quotation mark in its name stays part of the
+// path, and a project named without a folder stands in the working folder, its drawings too.
+TEST_F(FrameTest, SheetIsSavedInTheProjectsFolder) {
     TemplatesDir = TemplatesFolder();
-    const fs::path folder = Folder() / "Проект \"Велтор\"";
-    fs::create_directories(folder);
-    ProjectFileName = (folder / "project.vlt").string();
-    inspect::ClearJournal();
+    struct Case {
+        const char* what;
+        std::string folder;       // below the test's folder, made there
+        std::string project;      // the project's name, from the working folder (the test's)
+        std::string statementPath;
+    };
+    const Case cases[] = {
+        {"a quotation mark", "Проект \"Велтор\"", (Folder() / "Проект \"Велтор\"" / "project.vlt").string(),
+         Folder().string() + "/Проект \"\"Велтор\"\"/drw_8.dxf"},
+        {"no folder", "", "project.vlt", "drw_8.dxf"},
+    };
+    const fs::path before = fs::current_path();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = Folder() / c.folder;
+        fs::create_directories(folder);
+        fs::current_path(Folder());
+        ProjectFileName = c.project;
+        inspect::ClearJournal();
 
-    _tag_DRAWINGPARAMS job;
-    job.type = 8;
-    job.format = 4;
-    IAcadDocumentPtr document;
-    OpenSheet(&job, std::addressof(document));
+        _tag_DRAWINGPARAMS job;
+        job.type = 8;
+        job.format = 4;
+        IAcadDocumentPtr document;
+        OpenSheet(&job, std::addressof(document));
+        EXPECT_TRUE(AnyCommandHolds("SaveAs(\"" + c.statementPath + "\")\n"));
+        SaveAndCloseSheet(std::addressof(document));
+        fs::current_path(before);
 
-    EXPECT_EQ(MessageCount(), 0u) << Session().MessagesText();
-    EXPECT_TRUE(AnyCommandHolds("SaveAs(\"" + Folder().string() + "/Проект \"\"Велтор\"\"/drw_8.dxf\")\n"));
-    SaveAndCloseSheet(std::addressof(document));
-    EXPECT_TRUE(fs::is_regular_file(folder / "drw_8.dxf"));
-    EXPECT_EQ(FilesBelow(folder).size(), 1u);
+        EXPECT_EQ(MessageCount(), 0u) << Session().MessagesText();
+        EXPECT_TRUE(fs::is_regular_file(folder / "drw_8.dxf"));
+        fs::remove(folder / "drw_8.dxf");
+    }
+    EXPECT_TRUE(FilesBelow(Folder()).empty());
 }
 
 TEST_F(FrameTest, MissingTemplateIsReportedOnceAndNothingIsWrittenUnderTheSheetsName) {

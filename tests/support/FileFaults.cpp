@@ -81,6 +81,13 @@ int WithFileSizeLimit(std::size_t bytes, const std::function<int()>& body) {
     });
 }
 
+namespace {
+
+// The privileges that let root ignore file modes and owners.
+constexpr unsigned kFilePrivileges[] = {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER, CAP_FSETID, CAP_CHOWN};
+
+}  // namespace
+
 int AsUnprivilegedUser(const fs::path& folder, const std::function<int()>& body) {
     fs::permissions(folder, fs::perms::all);
     if (geteuid() != 0) return body();
@@ -88,7 +95,7 @@ int AsUnprivilegedUser(const fs::path& folder, const std::function<int()>& body)
         __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
         __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
         if (syscall(SYS_capget, &header, data) != 0) return kNotPossible;
-        for (const unsigned capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER, CAP_FSETID, CAP_CHOWN}) {
+        for (const unsigned capability : kFilePrivileges) {
             const __u32 bit = ~(__u32{1} << (capability % 32));
             data[capability / 32].effective &= bit;
             data[capability / 32].permitted &= bit;
@@ -97,6 +104,26 @@ int AsUnprivilegedUser(const fs::path& folder, const std::function<int()>& body)
         if (syscall(SYS_capset, &header, data) != 0) return kNotPossible;
         return body();
     });
+}
+
+WithoutFilePrivileges::WithoutFilePrivileges() {
+    if (geteuid() != 0) return;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    if (syscall(SYS_capget, &header, data) != 0) throw std::runtime_error("the privileges cannot be read");
+    for (int i = 0; i < 2; ++i) effective_[i] = data[i].effective;
+    for (const unsigned capability : kFilePrivileges) data[capability / 32].effective &= ~(__u32{1} << (capability % 32));
+    if (syscall(SYS_capset, &header, data) != 0) throw std::runtime_error("the privileges cannot be set");
+    changed_ = true;
+}
+
+WithoutFilePrivileges::~WithoutFilePrivileges() {
+    if (!changed_) return;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    if (syscall(SYS_capget, &header, data) != 0) return;
+    for (int i = 0; i < 2; ++i) data[i].effective = effective_[i];
+    syscall(SYS_capset, &header, data);
 }
 
 uid_t OtherUser() {

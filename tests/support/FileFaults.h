@@ -10,6 +10,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 
@@ -36,6 +37,21 @@ int WithFileSizeLimit(std::size_t bytes, const std::function<int()>& body);
 // as the running user otherwise, who has none of them. The child keeps its user, so that it can
 // still reach folders that only their owner may enter. `folder` is made writable for everybody.
 int AsUnprivilegedUser(const std::filesystem::path& folder, const std::function<int()>& body);
+
+// While it lives, the calling thread works without those same privileges, in its effective set
+// only, so that a window test of the process itself sees file modes as another user would; they
+// come back at its end. Nothing changes for a user who has none of them.
+class WithoutFilePrivileges {
+public:
+    WithoutFilePrivileges();
+    ~WithoutFilePrivileges();
+    WithoutFilePrivileges(const WithoutFilePrivileges&) = delete;
+    WithoutFilePrivileges& operator=(const WithoutFilePrivileges&) = delete;
+
+private:
+    std::uint32_t effective_[2] = {0, 0};
+    bool changed_ = false;
+};
 
 // Another user than the running one (nobody), for files and links that are not the user's own.
 uid_t OtherUser();
