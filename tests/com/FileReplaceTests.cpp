@@ -673,6 +673,8 @@ TEST(FileReplace, FolderThatCannotTakeFilesIsRefused) {
                                      std::errc::read_only_file_system,
                                  "a read-only disk is refused");
     });
-    if (mounted == testsupport::kNotPossible) GTEST_SKIP() << "no file system can be mounted here";
-    EXPECT_EQ(mounted, 0);
+    // Where no file system can be mounted (not as root), the checks above stand alone.
+    if (mounted != testsupport::kNotPossible) {
+        EXPECT_EQ(mounted, 0);
+    }
 }
