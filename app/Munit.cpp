@@ -13,6 +13,7 @@
 #include <QMoveEvent>
 #include <QPixmap>
 #include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -82,11 +83,34 @@ protected:
     }
 };
 
+// The menu bar's look: the caption marked from the keyboard (F10, Alt, the arrows) is drawn
+// highlighted as an open menu's caption is, so that the menu bar shows that it has the keys.
+class MenuBarStyle : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (element == CE_MenuBarItem && (option->state & State_Selected) && widget != nullptr && widget->hasFocus()) {
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+                QStyleOptionMenuItem marked(*item);
+                marked.state |= State_Sunken;
+                QProxyStyle::drawControl(element, &marked, painter, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
 // The menu bar, which F10 moves into as Alt pressed and released alone does: the first menu's
 // caption marked, the arrows, Return and Escape working as after Alt; F10 again leaves it.
 class TMainMenu : public QMenuBar {
 public:
-    using QMenuBar::QMenuBar;
+    explicit TMainMenu(QWidget* parent) : QMenuBar(parent) {
+        // The menu bar owns its style, as the grid does.
+        auto* style = new MenuBarStyle;
+        setStyle(style);
+        style->setParent(this);
+    }
 
     void EnterByKeyboard() {
         // Alt pressed and released with no other key between, as the menu bar watches for it.

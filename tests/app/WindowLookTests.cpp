@@ -262,6 +262,9 @@ TEST_F(MenuKeys, F10MovesIntoTheMenuBarAsAltAloneDoes) {
         EXPECT_EQ(QApplication::focusWidget(), bar);
         EXPECT_EQ(bar->activeAction(), form_->mmFile->menuAction());
         EXPECT_FALSE(form_->mmFile->isVisible());
+        // The marked caption is drawn highlighted.
+        const QImage caption = bar->grab(bar->actionGeometry(form_->mmFile->menuAction())).toImage();
+        EXPECT_GT(PixelsOf(caption, QApplication::palette().color(QPalette::Active, QPalette::Highlight)), 0);
         Press(Qt::Key_Right);
         EXPECT_EQ(bar->activeAction(), form_->mmHelp->menuAction());
         Press(Qt::Key_Left);
