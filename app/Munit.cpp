@@ -13,9 +13,9 @@
 #include <QMoveEvent>
 #include <QPixmap>
 #include <QProxyStyle>
-#include <QStyleOptionMenuItem>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionMenuItem>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -176,7 +176,9 @@ QPoint FramePlace(QPoint wanted, const QRect& area, const QSize& frame, const QM
     // A margin of m device pixels is reported as qRound(m / ratio) logical pixels, so the frame
     // may reach up to almost one device pixel further on each side than its reported margin:
     // those pixels are kept free of the screen's edge as well.
-    auto hidden = [ratio](int margin) { return std::max(0.0, std::ceil((margin + 0.5) * ratio) - 1.0 - margin * ratio); };
+    auto hidden = [ratio](int margin) {
+        return std::max(0.0, std::ceil((margin + 0.5) * ratio) - 1.0 - margin * ratio);
+    };
     auto spare = [ratio](double devicePixels) { return static_cast<int>(std::ceil(devicePixels / ratio - 1e-9)); };
     const int width = frame.width() + spare(hidden(margins.left()) + hidden(margins.right()));
     const int height = frame.height() + spare(hidden(margins.top()) + hidden(margins.bottom()));

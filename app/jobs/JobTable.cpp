@@ -68,15 +68,17 @@ std::map<std::string, JobRun::FileIdentity> JobRun::DrawingFiles() {
     std::map<std::string, FileIdentity> files;
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::path(ProjectFileName).parent_path();
-    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
         if (!name.starts_with("drw_") || !name.ends_with(".dxf")) continue;
         struct stat st {};
-        if (stat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        files[name] = FileIdentity{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
-                                   static_cast<unsigned long long>(st.st_size),
-                                   st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec,
-                                   st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+        if (stat(entry->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        files[name] =
+            FileIdentity{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+                         static_cast<unsigned long long>(st.st_size),
+                         st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec,
+                         st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
     }
     return files;
 }

@@ -160,7 +160,8 @@ TEST(FramePlace, KeepsTheFrameWithinTheScreenWhateverTheRoundingHid) {
                 }
                 EXPECT_GE(a.start, 0);
                 EXPECT_LE(qRound(a.start * ratio) + a.deviceLength, a.deviceScreen);
-                const int best = std::min(a.wanted, static_cast<int>(std::floor((a.deviceScreen - a.deviceLength) / ratio)));
+                const int best =
+                    std::min(a.wanted, static_cast<int>(std::floor((a.deviceScreen - a.deviceLength) / ratio)));
                 EXPECT_GE(a.start, best - 1);
             }
         }
@@ -203,8 +204,7 @@ TEST_F(FocusMark, TheControlWithTheKeyboardShowsIt) {
     button->setFocus();
     QCoreApplication::processEvents();
     const QImage cellWithout = currentCell();
-    ASSERT_EQ(PixelsOf(cellWithout, highlight), 0)
-        << "the current cell looks as if it had the keys";
+    ASSERT_EQ(PixelsOf(cellWithout, highlight), 0) << "the current cell looks as if it had the keys";
 
     // The start: the run button has the focus, shown by its frame.
     CloseWindow();
@@ -448,6 +448,5 @@ TEST_F(ValueColumn, TheOptionEditorShowsItsTextWholeAtScalesOneAndTwo) {
         EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
     }
 }
-
 }  // namespace
 }  // namespace apptest
