@@ -197,6 +197,12 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
 
 TfrmMain::~TfrmMain() {
     RunHandler([this] { FormDestroy(this); });
+    // The grid's events no longer reach this window while its widgets go: an editor still open
+    // loses the focus then, and what it hands back is dropped.
+    vleMainParameters->OnSelectCell = nullptr;
+    vleMainParameters->OnValidate = nullptr;
+    vleMainParameters->OnEnter = nullptr;
+    vleMainParameters->OnSetEditText = nullptr;
 }
 
 void TfrmMain::CreateComponents() {
