@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -14,12 +15,15 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionMenuItem>
 #include <QTabWidget>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "app/jobs/JobTable.h"
 #include "app/data/DesignParams.h"
@@ -79,6 +83,82 @@ protected:
     }
 };
 
+// The menu bar's look: the caption marked from the keyboard (F10, Alt, the arrows) is drawn
+// highlighted as an open menu's caption is, so that the menu bar shows that it has the keys.
+class MenuBarStyle : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (element == CE_MenuBarItem && (option->state & State_Selected) && widget != nullptr && widget->hasFocus()) {
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+                QStyleOptionMenuItem marked(*item);
+                marked.state |= State_Sunken;
+                QProxyStyle::drawControl(element, &marked, painter, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
+// The menu bar, which F10 moves into as Alt pressed and released alone does: the first menu's
+// caption marked, the arrows, Return and Escape working as after Alt; F10 again leaves it.
+class TMainMenu : public QMenuBar {
+public:
+    explicit TMainMenu(QWidget* parent) : QMenuBar(parent) {
+        // The menu bar owns its style, as the grid does.
+        auto* style = new MenuBarStyle;
+        setStyle(style);
+        style->setParent(this);
+    }
+
+    void EnterByKeyboard() {
+        // Alt pressed and released with no other key between, as the menu bar watches for it.
+        // (A key event of a modifier key reports that modifier turned over: Alt pressed alone
+        // reports Alt held.)
+        QKeyEvent altPressed(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+        QKeyEvent altReleased(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+        eventFilter(window(), &altPressed);
+        eventFilter(window(), &altReleased);
+    }
+};
+
+// The hint line after a run: how many drawings were saved and in which folder, and how many
+// sheets were not. Every line begins with a blank, as the hints do. The folder's name has lines
+// of its own, broken after a '/' where a line is full, and is cut short in its middle where even
+// so it would push the last line out of the hint line.
+QString RunSummary(std::size_t saved, std::size_t count, const std::string& folder, const QLabel& hintLine) {
+    const QFontMetrics metrics(hintLine.font());
+    const int width = hintLine.contentsRect().width();
+    auto fits = [&](const QString& text) { return metrics.horizontalAdvance(QLatin1Char(' ') + text) <= width; };
+    auto broken = [&](const QString& text) {
+        QStringList lines;
+        QString line;
+        for (const QChar c : text) {
+            if (!line.isEmpty() && !c.isLowSurrogate() && !fits(line + c)) {
+                const qsizetype slash = line.lastIndexOf(QLatin1Char('/'));
+                const qsizetype cut = slash >= 0 && slash + 1 < line.size() ? slash + 1 : line.size();
+                lines.append(line.left(cut));
+                line.remove(0, cut);
+                if (!line.isEmpty() && !fits(line + c)) lines.append(std::exchange(line, QString()));
+            }
+            line += c;
+        }
+        lines.append(line);
+        return lines;
+    };
+    const std::size_t failed = count - std::min(saved, count);
+    const int shown = std::max(1, hintLine.contentsRect().height() / metrics.lineSpacing());
+    const int folderLines = std::max(1, shown - 1 - (failed > 0 ? 1 : 0));
+    const QString quoted = QStringLiteral("«") + Q(folder) + QStringLiteral("»");
+    QStringList lines = broken(quoted);
+    for (int room = width * folderLines; lines.size() > folderLines && room > 0; room -= metrics.averageCharWidth())
+        lines = broken(metrics.elidedText(quoted, Qt::ElideMiddle, room));
+    lines.prepend(Q("Создано чертежей: " + IntToStr(static_cast<int>(saved)) + " в папке"));
+    if (failed > 0) lines.append(Q("Не удалось создать: " + IntToStr(static_cast<int>(failed))));
+    return QLatin1Char(' ') + lines.join(QStringLiteral("\n "));
+}
+
 // The grid's cells hold their text one pixel in from the left edge: Qt's item views keep three
 // pixels on either side, and the value column (66 pixels) then cuts "Треугольная".
 class GridStyle : public QProxyStyle {
@@ -92,6 +172,22 @@ public:
 
 }  // namespace
 
+QPoint FramePlace(QPoint wanted, const QRect& area, const QSize& frame, const QMargins& margins, qreal ratio) {
+    // A margin of m device pixels is reported as qRound(m / ratio) logical pixels, so the frame
+    // may reach up to almost one device pixel further on each side than its reported margin:
+    // those pixels are kept free of the screen's edge as well.
+    auto hidden = [ratio](int margin) {
+        return std::max(0.0, std::ceil((margin + 0.5) * ratio) - 1.0 - margin * ratio);
+    };
+    auto spare = [ratio](double devicePixels) { return static_cast<int>(std::ceil(devicePixels / ratio - 1e-9)); };
+    const int width = frame.width() + spare(hidden(margins.left()) + hidden(margins.right()));
+    const int height = frame.height() + spare(hidden(margins.top()) + hidden(margins.bottom()));
+    // In each direction the frame fits, as near to its place as keeps it within the area; where
+    // it is larger than the area, at the area's left or top edge.
+    return QPoint(std::max(area.left(), std::min(wanted.x(), area.x() + area.width() - width)),
+                  std::max(area.top(), std::min(wanted.y(), area.y() + area.height() - height)));
+}
+
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     CreateComponents();
     CreateMenu();
@@ -101,6 +197,12 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
 
 TfrmMain::~TfrmMain() {
     RunHandler([this] { FormDestroy(this); });
+    // The grid's events no longer reach this window while its widgets go: an editor still open
+    // loses the focus then, and what it hands back is dropped.
+    vleMainParameters->OnSelectCell = nullptr;
+    vleMainParameters->OnValidate = nullptr;
+    vleMainParameters->OnEnter = nullptr;
+    vleMainParameters->OnSetEditText = nullptr;
 }
 
 void TfrmMain::CreateComponents() {
@@ -185,7 +287,9 @@ void TfrmMain::CreateComponents() {
 }
 
 void TfrmMain::CreateMenu() {
-    MainMenu1 = menuBar();
+    auto* mainMenu = new TMainMenu(this);
+    setMenuBar(mainMenu);
+    MainMenu1 = mainMenu;
     // Every command but About reads the grid: it first ends the edit in progress.
     auto bind = [this](QAction* action, void (TfrmMain::*handler)(QObject*)) {
         connect(action, &QAction::triggered, this, [this, action, handler] {
@@ -213,6 +317,11 @@ void TfrmMain::CreateMenu() {
     mmHelp = MainMenu1->addMenu(Q("Справка"));
     mmAbout = mmHelp->addAction(Q("О программе..."));
     bind(mmAbout, &TfrmMain::mmAboutClick);
+    // F10 moves into the menu bar, as Alt alone does.
+    auto* menuKey = new QAction(this);
+    menuKey->setShortcut(QKeySequence(Qt::Key_F10));
+    addAction(menuKey);
+    connect(menuKey, &QAction::triggered, mainMenu, &TMainMenu::EnterByKeyboard);
     // The window keeps its fixed size: client area plus menu bar.
     setFixedSize(632, 432 + MainMenu1->sizeHint().height());
 }
@@ -220,16 +329,25 @@ void TfrmMain::CreateMenu() {
 void TfrmMain::PlaceOnScreen() {
     QScreen* screen = QGuiApplication::screenAt(kWindowPlace);
     if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-    QPoint place = kWindowPlace;
-    if (screen != nullptr) {
-        // Moved just enough to stand wholly within the screen's free area; a window larger than
-        // that area keeps its title bar on the screen.
-        const QRect area = screen->availableGeometry();
-        const QSize frame = frameGeometry().size();
-        place.setX(std::max(area.left(), std::min(place.x(), area.x() + area.width() - frame.width())));
-        place.setY(std::max(area.top(), std::min(place.y(), area.y() + area.height() - frame.height())));
+    if (screen == nullptr) {
+        move(kWindowPlace);
+        return;
     }
-    move(place);
+    // Moved just enough to stand wholly within the screen's free area; a window larger than that
+    // area keeps its title bar on the screen.
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                           frame.bottom() - client.bottom());
+    move(FramePlace(kWindowPlace, screen->availableGeometry(), frame.size(), margins, screen->devicePixelRatio()));
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The control that has the keyboard focus shows it from the start, not only once Tab was
+    // pressed: the run button its focus frame, the tab its mark. Qt clears this when a window
+    // is shown.
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void TfrmMain::moveEvent(QMoveEvent* event) {
@@ -310,6 +428,7 @@ void TfrmMain::vleMainParametersSelectCell(QObject*, int ACol, int ARow, bool& C
     if (ARow < 1 || ARow > kRows) return;
     const ParameterRow& row = kParameterRows[ARow - 1];
     stParametersHint->setText(Q(row.hint));
+    FRunSummaryShown = false;
     if (ARow == kShapeRow)
         ShowHintPicture(IsTriangular(vleMainParameters->Cell(1, kShapeRow)) ? "v1_triangle.bmp" : "v1_rectangle.bmp");
     else
@@ -374,6 +493,11 @@ void TfrmMain::vleMainParametersEnter(QObject*) {
 
 void TfrmMain::vleMainParametersSetEditText(QObject*, int ACol, int ARow, const std::string& Value) {
     FModified = true;
+    // An edit ends the last run's summary: the hint line shows the row's hint again.
+    if (FRunSummaryShown && ARow >= 1 && ARow <= kRows) {
+        stParametersHint->setText(Q(kParameterRows[ARow - 1].hint));
+        FRunSummaryShown = false;
+    }
     if (ACol == 1 && ARow == kShapeRow) ShowHintPicture(IsTriangular(Value) ? "v1_triangle.bmp" : "v1_rectangle.bmp");
 }
 
@@ -516,10 +640,14 @@ void TfrmMain::bCreateDrawingsClick(QObject*) {
     std::unique_ptr<JobRun> jobs = BuildJobList();
 
     FRunning = true;
-    // The jobs first, then the hint line and the server.
+    // The jobs first, then the hint line and the server. The hint line tells what the run saved
+    // and where, until another row is selected or a value edited.
     auto cleanUp = [this, &jobs] {
+        const QString summary =
+            RunSummary(jobs->SavedDrawings(), jobs->Jobs().size(), ExtractFileDir(ProjectFileName), *stParametersHint);
         jobs.reset();
-        stParametersHint->setText(QString());
+        stParametersHint->setText(summary);
+        FRunSummaryShown = true;
         stParametersHint->repaint();
         if (AcadApp) AcadApp->put_Visible(VARIANT_TRUE);
         FRunning = false;

@@ -19,7 +19,14 @@ class QMenu;
 class QMenuBar;
 class QMoveEvent;
 class QPushButton;
+class QShowEvent;
 class QTabWidget;
+
+// Where a window's frame stands so that it is at `wanted` or, in each direction where it fits,
+// as near to it as keeps it wholly within `area`; in a direction where it is larger than the
+// area, at the area's left or top edge. `frame` and `margins` (the frame around the client area)
+// are as Qt reports them at the device pixel ratio `ratio`: rounded to logical pixels.
+QPoint FramePlace(QPoint wanted, const QRect& area, const QSize& frame, const QMargins& margins, qreal ratio);
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
@@ -82,6 +89,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateComponents();
@@ -114,4 +122,6 @@ private:
     bool FComInitialized = false;
     bool FRunning = false;
     bool FPlacedWithFrame = false;
+    // The hint line shows the last run's summary.
+    bool FRunSummaryShown = false;
 };

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
 
@@ -47,14 +48,46 @@ private:
     }
 };
 
+// A cell's text stands this far in from its left edge (the grid's style sets it so).
+constexpr int kTextInset = 1;
+
 // The editor of an option row: a value changes only when it is picked from the opened list
 // (a click, Alt+Down or F4, then Enter or a click). The keys that would step through the items
 // move between the rows instead, letters change nothing, and the wheel scrolls the grid.
+//
+// It shows its text as the cell does, whole: one pixel in from the left in the cell's font, the
+// cell's highlight while it has the keyboard. The value column is too narrow for a drop-down
+// button beside "Треугольная", so its drop-down mark is a small arrow in the top right corner,
+// above the lower-case letters with which every option ends; a click anywhere opens the list.
 class PickListBox : public QComboBox {
 public:
     using QComboBox::QComboBox;
 
 protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const bool focused = hasFocus();
+        painter.fillRect(rect(), palette().color(focused ? QPalette::Highlight : QPalette::Base));
+        const QColor ink = palette().color(focused ? QPalette::HighlightedText : QPalette::Text);
+        painter.setPen(ink);
+        painter.drawText(rect().adjusted(kTextInset, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, currentText());
+        // A triangle 5 pixels wide and 3 high, one pixel in from the right edge.
+        const int right = width() - 2;
+        const int top = 2;
+        const QPoint arrow[] = {{right - 4, top}, {right, top}, {right - 2, top + 2}};
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        painter.drawPolygon(arrow, 3);
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QComboBox::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QComboBox::focusOutEvent(event);
+        update();
+    }
+
     void keyPressEvent(QKeyEvent* event) override {
         const bool alt = (event->modifiers() & Qt::AltModifier) != 0;
         switch (event->key()) {
@@ -198,6 +231,7 @@ TValueListEditor::TValueListEditor(QWidget* parent) : QTableWidget(0, 2, parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setTabKeyNavigation(false);
+    ShowHighlight(false);
     // The value cell's editor opens as soon as the cell becomes current, as the grid always
     // shows its editor, and at once on a click on the current cell (mousePressEvent), so that
     // keys typed right after the click reach it; an option row's list opens only when asked for.
@@ -217,9 +251,23 @@ TValueListEditor::TValueListEditor(QWidget* parent) : QTableWidget(0, 2, parent)
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now == nullptr || now->window() != window()) return;
         const bool entered = IsInside(now, this) && !IsInside(lastFocus_, this);
+        if (IsInside(now, this) != IsInside(lastFocus_, this)) ShowHighlight(IsInside(now, this));
         lastFocus_ = now;
         if (entered && OnEnter) RunHandler([&] { OnEnter(this); });
     });
+}
+
+void TValueListEditor::ShowHighlight(bool shown) {
+    if (shown) {
+        setPalette(QPalette());
+        return;
+    }
+    QPalette plain = palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        plain.setColor(group, QPalette::Highlight, plain.color(group, QPalette::Base));
+        plain.setColor(group, QPalette::HighlightedText, plain.color(group, QPalette::Text));
+    }
+    setPalette(plain);
 }
 
 void TValueListEditor::SetTitleCaptions(const std::string& keyTitle, const std::string& valueTitle) {

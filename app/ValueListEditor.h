@@ -81,6 +81,10 @@ private:
     // Opens the pick list of an option row's value cell.
     void OpenPickList(const QModelIndex& index);
     void ReturnTo(int row);
+    // The current cell, and the selected text of its editor, are drawn highlighted only while
+    // the keys go to the grid (to it or to its editor), so that the highlight shows where typing
+    // goes; else in the colours of any other cell.
+    void ShowHighlight(bool shown);
 
     std::vector<TItemProp> itemProps_;
     // The control of this window that had the focus last: the grid is entered only when the

@@ -1,5 +1,10 @@
 #include "app/jobs/JobTable.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <system_error>
+
 #include "assembly/AssemblySheets.h"
 #include "parts/SheetProcedures.h"
 
@@ -53,7 +58,45 @@ JobRun::~JobRun() {
     }
 }
 
+std::string DrawingFileName(int type) {
+    if (type == 100) return "drw_composition.dxf";
+    if (type == 101) return "drw_spec.dxf";
+    return "drw_" + std::to_string(type) + ".dxf";
+}
+
+std::map<std::string, JobRun::FileIdentity> JobRun::DrawingFiles() {
+    std::map<std::string, FileIdentity> files;
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::path(ProjectFileName).parent_path();
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (!name.starts_with("drw_") || !name.ends_with(".dxf")) continue;
+        struct stat st {};
+        if (stat(entry->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        files[name] =
+            FileIdentity{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+                         static_cast<unsigned long long>(st.st_size),
+                         st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec,
+                         st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+    }
+    return files;
+}
+
+std::size_t JobRun::SavedDrawings() const {
+    const std::map<std::string, FileIdentity> now = DrawingFiles();
+    std::size_t saved = 0;
+    for (const _tag_DRAWINGPARAMS* job : jobs_) {
+        const auto after = now.find(DrawingFileName(job->type));
+        if (after == now.end()) continue;
+        const auto before = filesBefore_.find(after->first);
+        if (before == filesBefore_.end() || !(before->second == after->second)) ++saved;
+    }
+    return saved;
+}
+
 void JobRun::Run(const std::function<void(std::size_t index, std::size_t count)>& beforeJob) {
+    filesBefore_ = DrawingFiles();
     for (std::size_t i = 0; i < jobs_.size(); ++i) {
         if (beforeJob) beforeJob(i, jobs_.size());
         jobs_[i]->drawProc(jobs_[i]);

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "app/data/DesignParams.h"
@@ -15,6 +17,11 @@ const std::vector<TDrawProc>& JobTable();
 const std::vector<TDrawProc>& SheetProcedureTable();
 // Makes the run use another table (tests that watch a run); null restores the real one.
 void SetJobTableForTests(const std::vector<TDrawProc>* table);
+
+// The file name a sheet's drawing is saved under in the project's folder: "drw_" + the sheet
+// number + ".dxf", "drw_composition.dxf" for the assembly (100), "drw_spec.dxf" for the
+// specification sheet (101).
+std::string DrawingFileName(int type);
 
 // The jobs of one run. Making it creates a job for each procedure of the table (empty maps, a
 // zero header, its `drawProc`) and appends them all to DrawingJobs in table order before any
@@ -31,7 +38,22 @@ public:
     // job i (from 0) of the n. An exception ends the loop and goes on to the caller.
     void Run(const std::function<void(std::size_t index, std::size_t count)>& beforeJob = {});
     const std::vector<_tag_DRAWINGPARAMS*>& Jobs() const { return jobs_; }
+    // How many of the jobs have saved their drawing since Run began: the drawing's file in the
+    // folder of ProjectFileName was made or replaced. A sheet whose save failed (reported by its
+    // procedure) left the earlier file, or none; a job that did not run saved nothing.
+    std::size_t SavedDrawings() const;
 
 private:
+    // What tells a file from the one that replaced it under the same name: a save writes a new
+    // file and renames it over the old one.
+    struct FileIdentity {
+        unsigned long long device = 0, inode = 0, size = 0;
+        long long changed = 0, modified = 0;  // nanoseconds
+        bool operator==(const FileIdentity&) const = default;
+    };
+    static std::map<std::string, FileIdentity> DrawingFiles();
+
     std::vector<_tag_DRAWINGPARAMS*> jobs_;
+    // The drawings' files in the project's folder as Run found them, by name.
+    std::map<std::string, FileIdentity> filesBefore_;
 };

@@ -1,9 +1,12 @@
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -65,6 +68,36 @@ void ObservingProc(_tag_DRAWINGPARAMS* job) {
     if (Position == throwAt) throw std::runtime_error("sheet procedure failed");
 }
 
+// The hint line after a run, read back: the count of drawings saved, the folder (its lines
+// joined), the count of sheets not saved (0 without that line).
+struct RunSummary {
+    int saved = -1;
+    std::string folder;
+    int failed = 0;
+    bool linesFit = true;  // every line within the hint line's width, and no more lines than it shows
+};
+RunSummary ReadRunSummary(const QLabel& hint) {
+    RunSummary summary;
+    const QStringList lines = hint.text().split('\n');
+    const QFontMetrics metrics(hint.font());
+    summary.linesFit = lines.size() <= hint.contentsRect().height() / metrics.lineSpacing();
+    QString folder;
+    for (const QString& line : lines) {
+        summary.linesFit = summary.linesFit && metrics.horizontalAdvance(line) <= hint.contentsRect().width();
+        const QString text = line.mid(1);  // after the blank that begins every line
+        EXPECT_TRUE(line.startsWith(' ')) << line.toStdString();
+        if (text.startsWith("Создано чертежей: ") && text.endsWith(" в папке"))
+            summary.saved = text.section(' ', 2, 2).toInt();
+        else if (text.startsWith("Не удалось создать: "))
+            summary.failed = text.section(' ', 3, 3).toInt();
+        else
+            folder += text;
+    }
+    EXPECT_TRUE(folder.startsWith("«") && folder.endsWith("»")) << hint.text().toStdString();
+    summary.folder = folder.mid(1, folder.size() - 2).toStdString();
+    return summary;
+}
+
 template <int... P>
 std::vector<TDrawProc> ObservingTable(std::integer_sequence<int, P...>) {
     return {&ObservingProc<P + 1>...};
@@ -111,7 +144,11 @@ protected:
             }
         }
         EXPECT_TRUE(DrawingJobs.empty());
-        EXPECT_EQ(form_->stParametersHint->text().toStdString(), "");
+        // The observing sheets save no drawing.
+        const RunSummary summary = ReadRunSummary(*form_->stParametersHint);
+        EXPECT_EQ(summary.saved, 0);
+        EXPECT_EQ(summary.failed, 16);
+        EXPECT_EQ(summary.folder, fs::path(ProjectFileName).parent_path().string());
         EXPECT_EQ(Visible(), VARIANT_TRUE);
     }
     std::vector<TDrawProc> table_;
@@ -277,13 +314,90 @@ TEST_F(Run, AnExceptionFromASheetStillCleansUp) {
     EXPECT_EQ(dialogs_.messages[0].text, "sheet procedure failed");
     EXPECT_EQ(dialogs_.messages[0].caption, "Квелмар \"Велтор\"");
     EXPECT_TRUE(DrawingJobs.empty());
-    EXPECT_EQ(form_->stParametersHint->text().toStdString(), "");
+    // The three sheets that ran saved nothing; the thirteen after them never ran.
+    EXPECT_EQ(ReadRunSummary(*form_->stParametersHint).failed, 16);
     EXPECT_EQ(Visible(), VARIANT_TRUE);
     // The window goes on: the next run is complete.
     throwAt = -1;
     observations.clear();
     ClickButton();
     ExpectCompleteRun();
+}
+
+// After a run the hint line says how many drawings were saved, in which folder, and how many
+// sheets were not: a drawing counts only when this run wrote its file. It stays until another
+// row is selected or a value edited.
+TEST_F(Run, TheHintLineSaysHowManyDrawingsWereSavedAndWhere) {
+    SetJobTableForTests(nullptr);  // the real sheets
+    fs::copy(testsupport::SourceDir() / "templates", Folder() / "templates");
+    OpenNamedProject();
+    const std::string folder = Projects().string();
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        int saved;
+    };
+    const Case cases[] = {
+        {"every sheet", [] {}, 16},
+        // A folder where sheet 3's drawing goes: its save fails, reported by the sheet.
+        {"a folder in the way",
+         [&] {
+             fs::remove(Projects() / "drw_3.dxf");
+             fs::create_directory(Projects() / "drw_3.dxf");
+         },
+         15},
+        // The assembly's template gone: its drawing of the run before stays, and is not counted.
+        {"a template missing",
+         [&] {
+             fs::remove(Projects() / "drw_3.dxf");
+             fs::remove(Folder() / "templates" / "a1.dxf");
+         },
+         15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        dialogs_.messages.clear();
+        ClickButton();
+        EXPECT_EQ(dialogs_.messages.empty(), c.saved == 16) << dialogs_.Texts();
+        const RunSummary summary = ReadRunSummary(*form_->stParametersHint);
+        EXPECT_EQ(summary.saved, c.saved);
+        EXPECT_EQ(summary.failed, 16 - c.saved);
+        EXPECT_EQ(summary.folder, folder);
+        EXPECT_TRUE(summary.linesFit) << HintText();
+    }
+    EXPECT_TRUE(fs::exists(Projects() / "drw_composition.dxf"));
+
+    // Nothing else takes it away; another row or an edit does.
+    const std::string shown = HintText();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(HintText(), shown);
+    SelectCell(5);
+    EXPECT_EQ(HintText(), " Расстояние между ножками одной базы \n Min: 120, Max: 180");
+    ClickButton();
+    ASSERT_EQ(HintText().rfind(" Создано чертежей: ", 0), 0u);
+    TypeInto(5, "130");
+    EXPECT_EQ(HintText(), " Расстояние между ножками одной базы \n Min: 120, Max: 180");
+}
+
+// A folder whose name does not fit the hint line's lines is cut short in its middle: the count
+// of sheets not saved stays in sight.
+TEST_F(Run, ALongFolderNameIsCutShortAndTheCountsStayInSight) {
+    std::string deep = Projects().string();
+    for (int i = 0; i < 12; ++i) deep += "/папка-номер-" + std::to_string(i);
+    fs::create_directories(deep);
+    OpenWindow();
+    observedHint = form_->stParametersHint;
+    dialogs_.files = {deep + "/p.vlt"};
+    form_->mmSaveProjectAs->trigger();
+    ClickButton();
+    const RunSummary summary = ReadRunSummary(*form_->stParametersHint);
+    EXPECT_EQ(summary.saved, 0);
+    EXPECT_EQ(summary.failed, 16);
+    EXPECT_TRUE(summary.linesFit) << HintText();
+    EXPECT_NE(summary.folder.find("…"), std::string::npos) << summary.folder;
+    EXPECT_EQ(summary.folder.substr(0, 5), deep.substr(0, 5));
+    EXPECT_EQ(summary.folder.substr(summary.folder.size() - 9), deep.substr(deep.size() - 9));
 }
 
 // A value of millions of characters (a project file may hold one) is refused within a second,
