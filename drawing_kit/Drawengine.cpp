@@ -53,13 +53,7 @@ std::string TemplatePath(int format) {
 
 // The output drawing of a sheet number, in the project file's folder.
 std::string OutputPath(int type) {
-    std::string name;
-    if (type == 100)
-        name = "drw_composition.dxf";
-    else if (type == 101)
-        name = "drw_spec.dxf";
-    else
-        name = "drw_" + IntToStr(type) + ".dxf";
+    const std::string name = DrawingFileName(type);
     // A project named without a folder stands in the working folder, and so do its drawings.
     const std::string folder = ExtractFileDir(ProjectFileName);
     if (folder.empty()) return name;

@@ -11,3 +11,9 @@ std::string ProjectFileName;
 std::string TemplatesDir;
 IAcadApplicationPtr AcadApp;
 IAcadStatePtr AcadState;
+
+std::string DrawingFileName(int type) {
+    if (type == 100) return "drw_composition.dxf";
+    if (type == 101) return "drw_spec.dxf";
+    return "drw_" + std::to_string(type) + ".dxf";
+}

@@ -59,6 +59,11 @@ extern std::string TemplatesDir;
 extern IAcadApplicationPtr AcadApp;
 extern IAcadStatePtr AcadState;
 
+// The file name a sheet's drawing is saved under in the project's folder: "drw_" + the sheet
+// number + ".dxf", "drw_composition.dxf" for the assembly (100), "drw_spec.dxf" for the
+// specification sheet (101).
+std::string DrawingFileName(int type);
+
 // A project folder the drawings of a run cannot be written to as named.
 class EProjectFolderError : public std::runtime_error {
 public:

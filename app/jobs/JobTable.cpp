@@ -58,16 +58,12 @@ JobRun::~JobRun() {
     }
 }
 
-std::string DrawingFileName(int type) {
-    if (type == 100) return "drw_composition.dxf";
-    if (type == 101) return "drw_spec.dxf";
-    return "drw_" + std::to_string(type) + ".dxf";
-}
-
 std::map<std::string, JobRun::FileIdentity> JobRun::DrawingFiles() {
     std::map<std::string, FileIdentity> files;
     std::error_code error;
-    const std::filesystem::path folder = std::filesystem::path(ProjectFileName).parent_path();
+    // A project named without a folder stands in the working folder.
+    std::filesystem::path folder = std::filesystem::path(ProjectFileName).parent_path();
+    if (folder.empty()) folder = ".";
     for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
         const std::string name = entry->path().filename().string();

@@ -18,11 +18,6 @@ const std::vector<TDrawProc>& SheetProcedureTable();
 // Makes the run use another table (tests that watch a run); null restores the real one.
 void SetJobTableForTests(const std::vector<TDrawProc>* table);
 
-// The file name a sheet's drawing is saved under in the project's folder: "drw_" + the sheet
-// number + ".dxf", "drw_composition.dxf" for the assembly (100), "drw_spec.dxf" for the
-// specification sheet (101).
-std::string DrawingFileName(int type);
-
 // The jobs of one run. Making it creates a job for each procedure of the table (empty maps, a
 // zero header, its `drawProc`) and appends them all to DrawingJobs in table order before any
 // runs, since a later sheet reads the sizes an earlier job stored. Its end destroys them in that
