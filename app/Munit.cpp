@@ -151,10 +151,17 @@ QString RunSummary(std::size_t saved, std::size_t count, const std::string& fold
     const int shown = std::max(1, hintLine.contentsRect().height() / metrics.lineSpacing());
     const int folderLines = std::max(1, shown - 1 - (failed > 0 ? 1 : 0));
     const QString quoted = QStringLiteral("«") + Q(folder) + QStringLiteral("»");
+    const QString head = Q("Создано чертежей: " + IntToStr(static_cast<int>(saved)) + " в папке");
+    // A folder whose name fits after the count stands on its line.
     QStringList lines = broken(quoted);
-    for (int room = width * folderLines; lines.size() > folderLines && room > 0; room -= metrics.averageCharWidth())
-        lines = broken(metrics.elidedText(quoted, Qt::ElideMiddle, room));
-    lines.prepend(Q("Создано чертежей: " + IntToStr(static_cast<int>(saved)) + " в папке"));
+    if (fits(head + QLatin1Char(' ') + quoted)) {
+        lines = QStringList{head + QLatin1Char(' ') + quoted};
+    } else {
+        for (int room = width * folderLines; lines.size() > folderLines && room > 0;
+             room -= metrics.averageCharWidth())
+            lines = broken(metrics.elidedText(quoted, Qt::ElideMiddle, room));
+        lines.prepend(head);
+    }
     if (failed > 0) lines.append(Q("Не удалось создать: " + IntToStr(static_cast<int>(failed))));
     return QLatin1Char(' ') + lines.join(QStringLiteral("\n "));
 }

@@ -86,12 +86,15 @@ RunSummary ReadRunSummary(const QLabel& hint) {
         summary.linesFit = summary.linesFit && metrics.horizontalAdvance(line) <= hint.contentsRect().width();
         const QString text = line.mid(1);  // after the blank that begins every line
         EXPECT_TRUE(line.startsWith(' ')) << line.toStdString();
-        if (text.startsWith("Создано чертежей: ") && text.endsWith(" в папке"))
+        // The folder stands after the count where it fits there, else on lines of its own.
+        if (text.startsWith("Создано чертежей: ") && text.contains(" в папке")) {
             summary.saved = text.section(' ', 2, 2).toInt();
-        else if (text.startsWith("Не удалось создать: "))
+            folder += text.section(" в папке", 1).mid(1);
+        } else if (text.startsWith("Не удалось создать: ")) {
             summary.failed = text.section(' ', 3, 3).toInt();
-        else
+        } else {
             folder += text;
+        }
     }
     EXPECT_TRUE(folder.startsWith("«") && folder.endsWith("»")) << hint.text().toStdString();
     summary.folder = folder.mid(1, folder.size() - 2).toStdString();
