@@ -124,9 +124,10 @@ public:
 };
 
 // The hint line after a run: how many drawings were saved and in which folder, and how many
-// sheets were not. Every line begins with a blank, as the hints do. The folder's name has lines
-// of its own, broken after a '/' where a line is full, and is cut short in its middle where even
-// so it would push the last line out of the hint line.
+// sheets were not. Every line begins with a blank, as the hints do. The folder's name follows the
+// count where it fits on that line; else it has lines of its own, broken after a '/' where a line
+// is full, and is cut short in its middle where even so it would push the last line out of the
+// hint line.
 QString RunSummary(std::size_t saved, std::size_t count, const std::string& folder, const QLabel& hintLine) {
     const QFontMetrics metrics(hintLine.font());
     const int width = hintLine.contentsRect().width();
@@ -152,11 +153,11 @@ QString RunSummary(std::size_t saved, std::size_t count, const std::string& fold
     const int folderLines = std::max(1, shown - 1 - (failed > 0 ? 1 : 0));
     const QString quoted = QStringLiteral("«") + Q(folder) + QStringLiteral("»");
     const QString head = Q("Создано чертежей: " + IntToStr(static_cast<int>(saved)) + " в папке");
-    // A folder whose name fits after the count stands on its line.
-    QStringList lines = broken(quoted);
+    QStringList lines;
     if (fits(head + QLatin1Char(' ') + quoted)) {
         lines = QStringList{head + QLatin1Char(' ') + quoted};
     } else {
+        lines = broken(quoted);
         for (int room = width * folderLines; lines.size() > folderLines && room > 0;
              room -= metrics.averageCharWidth())
             lines = broken(metrics.elidedText(quoted, Qt::ElideMiddle, room));

@@ -333,19 +333,29 @@ TEST_F(RunButton, EnterOnTheFocusedButtonRunsItAsSpaceDoes) {
 
 using ValueColumn = WindowTest;
 
-// Where the ink of a value cell's text ends, counted from the cell's left edge, with the column
-// widened so that nothing of it is cut.
-int InkRightOf(TValueListEditor* grid, int row) {
+// A picture of the grid with the value column widened so that nothing of a cell's text is cut,
+// and where the value cell of `row` stands in it (in logical pixels); the columns are put back.
+struct CellShot {
+    QImage shot;
+    QRect rect;
+};
+CellShot WidenedCellShot(TValueListEditor* grid, int row) {
     const int width = grid->columnWidth(1);
     const int keyWidth = grid->columnWidth(0);
     grid->setColumnWidth(0, 80);
     grid->setColumnWidth(1, 200);
     const QModelIndex cell = grid->model()->index(row - 1, 1);
     grid->scrollTo(cell);
-    const QImage shot = grid->viewport()->grab().toImage();
-    const QRect rect = grid->visualRect(cell);
+    CellShot taken{grid->viewport()->grab().toImage(), grid->visualRect(cell)};
     grid->setColumnWidth(0, keyWidth);
     grid->setColumnWidth(1, width);
+    return taken;
+}
+
+// Where the ink of a value cell's text ends, counted from the cell's left edge, with the column
+// widened so that nothing of it is cut.
+int InkRightOf(TValueListEditor* grid, int row) {
+    const auto [shot, rect] = WidenedCellShot(grid, row);
     const QRgb background = shot.pixel(rect.right() - 1, rect.top() + 1);
     int right = -1;
     for (int x = rect.left(); x < rect.right(); ++x)
@@ -371,7 +381,6 @@ TEST_F(ValueColumn, EveryOptionTextShowsWhole) {
         }
     }
 }
-
 
 // The columns where the ink of `rect` of the image ends on the left and on the right, counted from
 // the rect's left edge, in its lower half (below the drop-down mark of an option's editor): ink
@@ -403,18 +412,11 @@ TEST_F(ValueColumn, TheOptionEditorShowsItsTextWhole) {
             // The text as a cell that is not current shows it, in a column wide enough for all.
             grid->setCurrentCell(0, 1);
             grid->SetCell(1, row, item);
-            const int keyWidth = grid->columnWidth(0);
-            grid->setColumnWidth(0, 80);
-            grid->setColumnWidth(1, 200);
-            const QModelIndex cell = grid->model()->index(row - 1, 1);
-            grid->scrollTo(cell);
-            const QImage shot = grid->viewport()->grab().toImage();
-            const QRect rect = grid->visualRect(cell);
+            const auto [shot, rect] = WidenedCellShot(grid, row);
             const QRect device(qRound(rect.x() * ratio), qRound(rect.y() * ratio), qRound((rect.width() - 1) * ratio),
                                qRound((rect.height() - 1) * ratio));
             const std::pair<int, int> whole = InkColumns(shot, device);
-            grid->setColumnWidth(0, keyWidth);
-            grid->setColumnWidth(1, 66);
+            const QModelIndex cell = grid->model()->index(row - 1, 1);
 
             // The editor of the row made current, with the keyboard in it.
             SelectCell(row);
