@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
           libgl1-mesa-dev libpolyclipping-dev fonts-osifont python3 python3-ezdxf python3-matplotlib
-          librecad xvfb xauth qt6-translations-l10n fonts-liberation2 acl)
+          librecad xvfb xauth qt6-translations-l10n fonts-liberation2 acl fusefat dosfstools)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

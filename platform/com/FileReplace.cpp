@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -23,11 +25,19 @@ namespace {
 
 using Of = FileFailure::Of;
 
-[[noreturn]] void Throw(std::error_code code, const std::string& path, Of of = Of::File) {
-    throw FileFailure(code, path, of);
+[[noreturn]] void Throw(std::error_code code, const std::string& path, Of of = Of::File,
+                        std::optional<uid_t> owner = std::nullopt) {
+    throw FileFailure(code, path, of, owner);
 }
-[[noreturn]] void Throw(int error, const std::string& path, Of of = Of::File) {
-    Throw(std::error_code(error, std::generic_category()), path, of);
+[[noreturn]] void Throw(int error, const std::string& path, Of of = Of::File,
+                        std::optional<uid_t> owner = std::nullopt) {
+    Throw(std::error_code(error, std::generic_category()), path, of, owner);
+}
+
+// The owner of a file or link where it is another user than the running one.
+std::optional<uid_t> OtherOwner(const struct stat& st) {
+    if (st.st_uid == ::geteuid()) return std::nullopt;
+    return st.st_uid;
 }
 
 // A folder that refuses a new name in it, or a rename, is what refused; any other failure is the
@@ -46,8 +56,9 @@ public:
             case FileError::Device: return "not a regular file: a device";
             case FileError::Socket: return "not a regular file: a socket";
             case FileError::OwnerNotKept: return "the owner or group of the file cannot be kept";
-            case FileError::ForeignLink: return "a link of another user in a shared sticky folder";
+            case FileError::ForeignLink: return "a link of another user, not followed";
             case FileError::AttributesNotKept: return "the ACL or extended attributes of the file cannot be kept";
+            case FileError::Busy: return "the file is locked by another program";
         }
         return "file error " + std::to_string(code);
     }
@@ -131,15 +142,26 @@ struct Place {
 // As many links as the system follows on one walk.
 constexpr int kMaxLinks = 40;
 
-// The kernel's protected-symlinks rule, kept whatever the system is set to: in a sticky folder
-// that others may write, a link is followed only when the running user or the folder's owner
-// owns it.
-void NeedFollowable(int folderFd, const struct stat& link, const std::string& shown) {
+// Which links a walk follows.
+enum class Links {
+    // The kernel's protected-symlinks rule, kept whatever the system is set to: in a sticky
+    // folder that others may write, a link is followed only when the running user or the
+    // folder's owner owns it; everywhere else, every link.
+    ForReading,
+    // Only the running user's own links and root's, in any folder.
+    ForWriting,
+};
+
+void NeedFollowable(int folderFd, const struct stat& link, const std::string& shown, Links links) {
     if (link.st_uid == ::geteuid()) return;
+    if (links == Links::ForWriting) {
+        if (link.st_uid == 0) return;
+        Throw(FileError::ForeignLink, shown, Of::Link, link.st_uid);
+    }
     struct stat folder {};
     if (::fstat(folderFd, &folder) != 0) Throw(errno, shown, Of::Link);
     if ((folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH) || folder.st_uid == link.st_uid) return;
-    Throw(FileError::ForeignLink, shown, Of::Link);
+    Throw(FileError::ForeignLink, shown, Of::Link, link.st_uid);
 }
 
 std::string LinkText(int folderFd, const std::string& name, const std::string& shown) {
@@ -159,11 +181,11 @@ Descriptor OpenFolder(int at, const char* name) {
 enum class Last { File, Folder };
 
 // Walks `path` one name at a time from the working folder or the root, as the system would,
-// following each link from its own folder, so that every link on the way is looked at and
-// nothing afterwards depends on the path's length. A path that ends in a folder ("/", "." or a
-// trailing slash) is refused unless a folder is what is looked for; its place is then that
-// folder with the name ".".
-Place Locate(const std::string& path, Last last = Last::File) {
+// following each link that `rule` lets it follow from its own folder, so that every link on
+// the way is looked at and nothing afterwards depends on the path's length. A path that ends in
+// a folder ("/", "." or a trailing slash) is refused unless a folder is what is looked for; its
+// place is then that folder with the name ".".
+Place Locate(const std::string& path, Last last, Links rule) {
     if (path.empty()) Throw(ENOENT, path);
     Place place;
     auto startAt = [&](bool root) {
@@ -208,7 +230,7 @@ Place Locate(const std::string& path, Last last = Last::File) {
         }
         if (S_ISLNK(st.st_mode)) {
             if (++links > kMaxLinks) Throw(ELOOP, path);
-            NeedFollowable(place.folder.Get(), st, shown);
+            NeedFollowable(place.folder.Get(), st, shown, rule);
             const std::string text = LinkText(place.folder.Get(), name, shown);
             const std::deque<std::string> more = NamesOf(text);
             names.insert(names.begin(), more.begin(), more.end());
@@ -401,9 +423,11 @@ Attributes AttributesOf(const OldFile& old, const std::string& target) {
     return attributes;
 }
 
-// Sets the attributes on the new file after its mode: setting the mode rewrites an ACL's mask,
-// and setting the ACL gives the mode's group bits the old mask back. The ACLs go last, so that
-// they cannot take from the owner the right to set the others.
+// Sets the attributes on the new file: the user's and the system's labels first, while the
+// file is still the user's alone and writable by the user, then the ACLs, which may take from
+// the owner the right to write the others. Setting an ACL sets the mode's permission bits with
+// it, so the file grants then what the old file granted, and the mode set afterwards keeps the
+// ACL's mask.
 void CarryAttributes(const Attributes& attributes, int fd, const std::string& target) {
     for (const bool acls : {false, true})
         for (const auto& [name, value] : attributes) {
@@ -414,7 +438,6 @@ void CarryAttributes(const Attributes& attributes, int fd, const std::string& ta
 }
 
 const char* const kAccessAcl = "system.posix_acl_access";
-const char* const kDefaultAcl = "system.posix_acl_default";
 
 // A file is made with its folder's default ACL, if the folder has one. The new file of an old
 // one is to have the old one's ACL, or none: the inherited one goes before anything is carried.
@@ -423,92 +446,72 @@ void DropInheritedAcl(int fd, const std::string& target) {
         Throw(NotKept(errno), target);
 }
 
-// The process's umask, read where the system tells it without a change (another thread may be
-// making a file meanwhile); elsewhere changed for a moment to a stricter mask only.
-mode_t CurrentUmask() {
-    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
-        char line[256];
-        unsigned mask = 0;
-        bool found = false;
-        while (!found && std::fgets(line, sizeof line, status) != nullptr)
-            found = std::sscanf(line, "Umask: %o", &mask) == 1;
-        std::fclose(status);
-        if (found) return static_cast<mode_t>(mask & 0777);
-    }
-    const mode_t mask = ::umask(077);
-    ::umask(mask);
-    return mask;
+// Gives the file `mode` unless it has it already. A disk that keeps no modes (FAT, exFAT)
+// refuses the call (ENOSYS, EPERM) or ignores it: no failure where the file shows the mode
+// wanted all the same.
+void GiveMode(int fd, mode_t mode, const std::string& target) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && (st.st_mode & 07777) == mode) return;
+    if (::fchmod(fd, mode) == 0) return;
+    const int error = errno;
+    if (::fstat(fd, &st) == 0 && (st.st_mode & 07777) == mode) return;
+    Throw(error, target);
 }
 
-// The ACL a file made with `mode` gets from its folder's default ACL `acl` (the system's form
-// of an ACL in an attribute: a version, then entries of a tag, permissions and an id, little
-// endian), with the mode it gets with it: the owner's, the mask's (or, without a mask, the
-// owning group's) and the others' permissions are limited by the mode, and the mode by them.
-// Nullopt for an ACL not in that form.
-std::optional<std::string> InheritedAcl(std::string acl, mode_t& mode) {
-    constexpr std::size_t kHeader = 4, kEntry = 8;
-    constexpr unsigned kVersion = 2, kUserObj = 0x01, kGroupObj = 0x04, kMask = 0x10, kOther = 0x20;
-    auto number = [&](std::size_t at) {
-        return static_cast<unsigned>(static_cast<unsigned char>(acl[at])) |
-               static_cast<unsigned>(static_cast<unsigned char>(acl[at + 1])) << 8;
-    };
-    if (acl.size() < kHeader || (acl.size() - kHeader) % kEntry != 0 || number(0) != kVersion || number(2) != 0)
-        return std::nullopt;
-    // Limits an entry's permissions by three bits of the mode, and those bits by the entry.
-    auto limit = [&](std::size_t at, unsigned shift) {
-        const unsigned perm = number(at + 2) & ((mode >> shift) & 7u);
-        acl[at + 2] = static_cast<char>(perm);
-        acl[at + 3] = 0;
-        mode &= static_cast<mode_t>(~(7u << shift) | (perm << shift));
-    };
-    std::size_t groupObj = 0, mask = 0;  // 0: none (the header stands there)
-    for (std::size_t at = kHeader; at < acl.size(); at += kEntry) {
-        switch (number(at)) {
-            case kUserObj: limit(at, 6); break;
-            case kOther: limit(at, 0); break;
-            case kGroupObj: groupObj = at; break;
-            case kMask: mask = at; break;
-            default: break;
-        }
-    }
-    if (mask == 0 && groupObj == 0) return std::nullopt;
-    limit(mask != 0 ? mask : groupObj, 3);
-    return acl;
-}
+// How long a read or an in-place write waits for another program's lock on the file.
+constexpr std::chrono::milliseconds kLockWait{2000};
 
-// A file with no old one ends as a file the system made under its name would be: with the
-// folder's default ACL where the folder has one, else with the mode the umask gives.
-void GiveNewFileMode(int fd, int folderFd, const std::string& target) {
-    mode_t mode = 0666;
-    // The folder is held for lookups only: its attributes are read through a descriptor that
-    // reads, or through its name in /proc where the user may not list it.
-    const Descriptor folder(::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    const std::string byName = "/proc/self/fd/" + std::to_string(folderFd);
-    std::string defaults;
-    const bool read = ReadWhole(defaults, [&](char* buffer, std::size_t size) {
-        return folder.Get() >= 0 ? ::fgetxattr(folder.Get(), kDefaultAcl, buffer, size)
-                                 : ::getxattr(byName.c_str(), kDefaultAcl, buffer, size);
-    });
-    if (!read && errno != ENODATA && errno != ENOTSUP) Throw(NotKept(errno), target);
-    if (read) {
-        if (const std::optional<std::string> acl = InheritedAcl(defaults, mode)) {
-            // The system gives the mode with the ACL.
-            if (::fsetxattr(fd, kAccessAcl, acl->data(), acl->size(), 0) != 0) Throw(NotKept(errno), target);
-            return;
-        }
+// Takes the lock `operation` (LOCK_SH or LOCK_EX) on `fd`, waiting for another program's lock
+// to end for kLockWait at most: then Busy. A file system without locks is used unlocked.
+void Lock(int fd, int operation, const std::string& path) {
+    const auto until = std::chrono::steady_clock::now() + kLockWait;
+    for (;;) {
+        if (::flock(fd, operation | LOCK_NB) == 0) return;
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) return;
+        if (std::chrono::steady_clock::now() >= until) Throw(FileError::Busy, path);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    if (::fchmod(fd, mode & ~CurrentUmask()) != 0) Throw(errno, target);
 }
 
 void WriteAll(int fd, std::string_view bytes, const std::string& path) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    for (off_t at = 0; !bytes.empty();) {
+        const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), at);
         if (n < 0) {
             if (errno == EINTR) continue;
             Throw(errno, path);
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
+        at += n;
     }
+}
+
+// The old file under its name opened for writing, or -1 with errno (EACCES where the user may
+// not write it). What is opened must be the file the replacement looked at: should the name
+// have been given to another file since, that is Busy.
+Descriptor OpenForWriting(const OldFile& old, int folderFd, const std::string& name, const std::string& target) {
+    Descriptor fd(::openat(folderFd, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.Get() < 0) return fd;
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0) Throw(errno, target);
+    if (st.st_dev != old.st.st_dev || st.st_ino != old.st.st_ino) Throw(FileError::Busy, target);
+    return fd;
+}
+
+// Writes the whole of `bytes` into the file itself, under an exclusive lock, then cuts it to
+// that length and flushes it. Room for a longer content is taken first, so that a full disk
+// refuses before anything of the file is overwritten.
+void WriteInPlace(int fd, std::string_view bytes, const std::string& target) {
+    Lock(fd, LOCK_EX, target);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) Throw(errno, target);
+    const auto size = static_cast<off_t>(bytes.size());
+    if (size > st.st_size && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 &&
+        (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
+        Throw(errno, target);
+    WriteAll(fd, bytes, target);
+    if (::ftruncate(fd, size) != 0) Throw(errno, target);
+    if (::fsync(fd) != 0) Throw(errno, target);
 }
 
 }  // namespace
@@ -520,22 +523,35 @@ const std::error_category& FileErrorCategory() {
 
 std::error_code make_error_code(FileError error) { return {static_cast<int>(error), FileErrorCategory()}; }
 
-FileFailure::FileFailure(std::error_code code, std::string path, Of of)
-    : std::system_error(code, path), path_(std::move(path)), of_(of) {}
+FileFailure::FileFailure(std::error_code code, std::string path, Of of, std::optional<uid_t> owner)
+    : std::system_error(code, path), path_(std::move(path)), of_(of), owner_(owner) {}
+
+std::string UserPhrase(uid_t user) {
+    std::vector<char> buffer(16384);
+    passwd entry {};
+    passwd* found = nullptr;
+    if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_name != nullptr && found->pw_name[0] != '\0')
+        return std::string("пользователю ") + found->pw_name;
+    return "пользователю с номером " + std::to_string(user);
+}
 
 std::string FileFailureReason(const std::error_code& code, FileAccess access) {
+    const bool reading = access == FileAccess::Read;
     if (code.category() == FileErrorCategory()) {
         switch (static_cast<FileError>(code.value())) {
             case FileError::Fifo: return "это канал (FIFO), а не файл";
             case FileError::Device: return "это устройство, а не файл";
             case FileError::Socket: return "это сокет, а не файл";
             case FileError::OwnerNotKept: return "нельзя сохранить владельца и группу файла";
-            case FileError::ForeignLink: return "ссылка в общей папке принадлежит другому пользователю";
+            case FileError::ForeignLink: return "ссылка принадлежит другому пользователю";
             case FileError::AttributesNotKept: return "нельзя сохранить права доступа (ACL) и атрибуты файла";
+            case FileError::Busy:
+                return reading ? "файл сейчас записывает другая программа, попробуйте ещё раз"
+                               : "файл сейчас читает или записывает другая программа, попробуйте ещё раз";
         }
     }
     if (code.category() != std::generic_category() && code.category() != std::system_category()) return code.message();
-    const bool reading = access == FileAccess::Read;
     switch (code.value()) {
         case ENOENT: return reading ? "файл не найден" : "папка не существует";
         case ENOTDIR: return "папка не существует: на её месте файл";
@@ -549,20 +565,45 @@ std::string FileFailureReason(const std::error_code& code, FileAccess access) {
         case ENAMETOOLONG: return "слишком длинное имя файла";
         case ELOOP: return "ссылки на файл образуют круг";
         case EIO: return "ошибка ввода-вывода";
-        default: return code.message();
+        case ENOSYS:
+        case ENOTSUP: return "файловая система диска не поддерживает эту операцию";
+        case EBUSY:
+        case ETXTBSY: return "файл занят другой программой";
+        case EAGAIN: return "файл временно недоступен, попробуйте ещё раз";
+        case EINTR: return "операция прервана";
+        case EINVAL: return "файловая система диска не принимает эту операцию";
+        case EMLINK: return "в папке слишком много ссылок или файлов";
+        case EMFILE:
+        case ENFILE: return "открыто слишком много файлов";
+        case ENOMEM: return "не хватает памяти";
+        case ENXIO:
+        case ENODEV: return "устройство недоступно";
+        case ESTALE: return "файл на сетевом диске больше недоступен";
+        case ETIMEDOUT: return "диск не ответил вовремя";
+        case ENOLCK: return "файл нельзя заблокировать";
+        case EOVERFLOW: return "файл слишком велик для этой операции";
+        case EXDEV: return "файл на другом диске";
+        default: return "системная ошибка " + std::to_string(code.value()) + " (" + code.message() + ")";
     }
 }
 
 std::string FileFailureReason(const std::system_error& failure, FileAccess access) {
     const std::error_code& code = failure.code();
+    const bool reading = access == FileAccess::Read;
     if (const auto* named = dynamic_cast<const FileFailure*>(&failure)) {
-        if (code == FileError::ForeignLink)
-            return "ссылка «" + named->Path() + "» в общей папке принадлежит другому пользователю";
-        if (named->Refused() == Of::Folder &&
-            (code == std::errc::permission_denied || code == std::errc::operation_not_permitted))
-            return std::string(access == FileAccess::Read ? "нет доступа к папке «"
-                                                          : "нет доступа на запись в папку «") +
+        const std::optional<uid_t> owner = named->Owner();
+        if (code == FileError::ForeignLink) {
+            const std::string whose = owner ? UserPhrase(*owner) : "другому пользователю";
+            return reading ? "ссылка «" + named->Path() + "» в общей папке принадлежит " + whose
+                           : "ссылка «" + named->Path() + "» принадлежит " + whose +
+                                 ": по ссылке другого пользователя файл не записывается";
+        }
+        const bool denied = code == std::errc::permission_denied || code == std::errc::operation_not_permitted;
+        if (named->Refused() == Of::Folder && denied)
+            return std::string(reading ? "нет доступа к папке «" : "нет доступа на запись в папку «") +
                    named->Path() + "»";
+        if (owner && named->Refused() == Of::File && (denied || code == FileError::OwnerNotKept))
+            return FileFailureReason(code, access) + ": файл принадлежит " + UserPhrase(*owner);
     }
     return FileFailureReason(code, access);
 }
@@ -570,7 +611,7 @@ std::string FileFailureReason(const std::system_error& failure, FileAccess acces
 std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t maxBytes) {
     std::optional<Place> place;
     try {
-        place.emplace(Locate(path));
+        place.emplace(Locate(path, Last::File, Links::ForReading));
     } catch (const FileFailure& failure) {
         // A folder on the way is missing, or is a file: nothing is under the name.
         if (failure.Refused() == Of::Folder &&
@@ -591,10 +632,12 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t 
     const Descriptor fd(::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.Get() < 0) {
         if (errno == ENOENT) return std::nullopt;
-        Throw(errno, path);
+        Throw(errno, path, Of::File, OtherOwner(st));
     }
     if (::fstat(fd.Get(), &st) != 0) Throw(errno, path);
     NeedRegular(st.st_mode, path);
+    // A program that writes the file in place holds it locked: no half of it is read.
+    Lock(fd.Get(), LOCK_SH, path);
     std::string bytes;
     char buffer[65536];
     for (;;) {
@@ -617,20 +660,29 @@ std::string TemporaryStem(const std::string& file, std::size_t nameMax) {
     return file.substr(0, file.size() - name.size()) + StemFor(name, nameMax);
 }
 
-void CheckReplaceable(const std::string& target) {
-    const Place place = Locate(target);
+void CheckReplaceable(const std::string& target, OthersFile others) {
+    const Place place = Locate(target, Last::File, Links::ForWriting);
     // What stands under the name first: a FIFO is refused as one, wherever it is.
     struct stat st {};
     const bool exists = ::fstatat(place.folder.Get(), place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     if (!exists && errno != ENOENT) Throw(errno, target);
     if (exists) NeedRegular(st.st_mode, target);
     if (::faccessat(place.folder.Get(), ".", W_OK | X_OK, 0) != 0) Throw(errno, place.Folder(), Of::Folder);
-    if (exists && ::faccessat(place.folder.Get(), place.name.c_str(), W_OK, 0) != 0) Throw(errno, target);
+    if (!exists || ::faccessat(place.folder.Get(), place.name.c_str(), W_OK, 0) == 0) return;
+    const int error = errno;
+    if (error == EACCES && others == OthersFile::TakeOver && st.st_uid != ::geteuid()) {
+        // Another user's file is the program's to replace where the folder lets the user rename
+        // over it: any folder but a sticky one of another user.
+        struct stat folder {};
+        if (::fstat(place.folder.Get(), &folder) == 0 && ((folder.st_mode & S_ISVTX) == 0 || folder.st_uid == ::geteuid()))
+            return;
+    }
+    Throw(error, target, Of::File, OtherOwner(st));
 }
 
 void CheckWritableFolder(const std::string& folder) {
     const std::string path = folder.empty() ? "." : folder;
-    const Place place = Locate(path, Last::Folder);
+    const Place place = Locate(path, Last::Folder, Links::ForWriting);
     const Descriptor opened = OpenFolder(place.folder.Get(), place.name.c_str());
     if (opened.Get() < 0) Throw(errno, path, Of::Folder);
     // With the rights files are made with (the effective ones), on a disk that takes writes.
@@ -639,9 +691,9 @@ void CheckWritableFolder(const std::string& folder) {
     if (::faccessat(opened.Get(), ".", W_OK | X_OK, AT_EACCESS) != 0) Throw(errno, path, Of::Folder);
 }
 
-PendingFile::PendingFile(const std::string& target, std::string_view bytes) : target_(target) {
+PendingFile::PendingFile(const std::string& target, std::string_view bytes, OthersFile others) : target_(target) {
     IgnoreFileSizeSignal();
-    Place place = Locate(target_);
+    Place place = Locate(target_, Last::File, Links::ForWriting);
     folder_ = place.Folder();
     name_ = std::move(place.name);
     folderFd_ = place.folder.Release();
@@ -651,46 +703,38 @@ PendingFile::PendingFile(const std::string& target, std::string_view bytes) : ta
         const Attributes attributes = old.exists ? AttributesOf(old, target_) : Attributes();
         const std::string stem = StemFor(name_, NameMax(folderFd_));
         RemoveLeftovers(folderFd_, stem, old.exists ? old.st.st_uid : ::geteuid());
-
-        struct stat made {};
-        for (unsigned attempt = 0; fd_ < 0; ++attempt) {
-            const std::string name = stem + UniqueSuffix(attempt);
-            // The user's alone from the moment it exists, until it has what the file is to have.
-            const int fd = ::openat(folderFd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-            if (fd < 0) {
-                if (errno == EEXIST && attempt < 100) continue;
-                ThrowFromFolder(errno, folder_, target_);
-            }
-            // Locked, and still under its name: another replacement's clean-up may have taken it
-            // for a leftover in the moment between its creation and the lock. A file system without
-            // locks leaves the file unlocked, and the clean-up then never takes it either.
-            const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-            if (::fstat(fd, &made) != 0) {
-                const int error = errno;
-                ::close(fd);
-                ::unlinkat(folderFd_, name.c_str(), 0);
-                Throw(error, target_);
-            }
-            if (taken || made.st_nlink == 0) {
-                ::close(fd);
-                if (attempt >= 100) Throw(EAGAIN, target_);
-                continue;
-            }
-            fd_ = fd;
-            temporary_ = name;
-            path_ = Join(folder_, name);
-        }
-        if (old.exists) {
-            DropInheritedAcl(fd_, target_);
-            if ((made.st_uid != old.st.st_uid || made.st_gid != old.st.st_gid) &&
-                ::fchown(fd_, old.st.st_uid, old.st.st_gid) != 0)
-                Throw(errno == EPERM ? std::error_code(FileError::OwnerNotKept)
-                                     : std::error_code(errno, std::generic_category()),
-                      target_);
-            if (::fchmod(fd_, old.st.st_mode & 07777) != 0) Throw(errno, target_);
-            CarryAttributes(attributes, fd_, target_);
+        if (!old.exists) {
+            // Made as the system makes a file: what it grants then, the finished file grants.
+            MakeTemporary(stem, 0666);
         } else {
-            GiveNewFileMode(fd_, folderFd_, target_);
+            // The user's alone until it has what the file is to have.
+            MakeTemporary(stem, 0600);
+            mode_t mode = old.st.st_mode & 07777;
+            if (!GiveOwner(old.st)) {
+                // Another user's file, which the new one cannot be given: written in place where
+                // the user may write it.
+                Descriptor writable = OpenForWriting(old, folderFd_, name_, target_);
+                if (writable.Get() >= 0) {
+                    ::unlinkat(folderFd_, temporary_.c_str(), 0);
+                    temporary_.clear();
+                    path_.clear();
+                    ::close(std::exchange(fd_, writable.Release()));
+                    bytes_ = bytes;
+                    inPlace_ = true;
+                    return;
+                }
+                if (errno != EACCES && errno != EPERM) Throw(errno, target_);
+                if (others == OthersFile::Refuse) Throw(EACCES, target_, Of::File, OtherOwner(old.st));
+                // Taken over: the user its new owner, in the old group where the user may give
+                // it, without the rights to run as its earlier owner or group.
+                if (::fchown(fd_, static_cast<uid_t>(-1), old.st.st_gid) != 0) {
+                    // Not one of the user's groups: the file keeps the group it was made with.
+                }
+                mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
+            }
+            DropInheritedAcl(fd_, target_);
+            CarryAttributes(attributes, fd_, target_);
+            GiveMode(fd_, mode, target_);
         }
         WriteAll(fd_, bytes, target_);
         if (::fsync(fd_) != 0) Throw(errno, target_);
@@ -700,18 +744,68 @@ PendingFile::PendingFile(const std::string& target, std::string_view bytes) : ta
     }
 }
 
+void PendingFile::MakeTemporary(const std::string& stem, mode_t mode) {
+    for (unsigned attempt = 0; fd_ < 0; ++attempt) {
+        const std::string name = stem + UniqueSuffix(attempt);
+        const int fd = ::openat(folderFd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0) {
+            if (errno == EEXIST && attempt < 100) continue;
+            ThrowFromFolder(errno, folder_, target_);
+        }
+        // Locked, and still under its name: another replacement's clean-up may have taken it for
+        // a leftover in the moment between its creation and the lock. A file system without
+        // locks leaves the file unlocked, and the clean-up then never takes it either.
+        const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        struct stat made {};
+        if (::fstat(fd, &made) != 0) {
+            const int error = errno;
+            ::close(fd);
+            ::unlinkat(folderFd_, name.c_str(), 0);
+            Throw(error, target_);
+        }
+        if (taken || made.st_nlink == 0) {
+            ::close(fd);
+            if (attempt >= 100) Throw(EAGAIN, target_);
+            continue;
+        }
+        fd_ = fd;
+        temporary_ = name;
+        path_ = Join(folder_, name);
+    }
+}
+
+bool PendingFile::GiveOwner(const struct stat& old) {
+    auto kept = [&] {
+        struct stat made {};
+        return ::fstat(fd_, &made) == 0 && made.st_uid == old.st_uid && made.st_gid == old.st_gid;
+    };
+    if (kept() || ::fchown(fd_, old.st_uid, old.st_gid) == 0) return true;
+    const int error = errno;
+    // A disk that keeps no owners (FAT) may refuse the call and show the owner wanted all the same.
+    if (kept()) return true;
+    if (error == EPERM) return false;
+    Throw(error, target_);
+}
+
 PendingFile::~PendingFile() { Discard(); }
 
 void PendingFile::Discard() noexcept {
     if (!temporary_.empty()) ::unlinkat(folderFd_, temporary_.c_str(), 0);
     temporary_.clear();
     path_.clear();
+    inPlace_ = false;
+    bytes_.clear();
     if (fd_ >= 0) ::close(fd_);
     if (folderFd_ >= 0) ::close(folderFd_);
     fd_ = folderFd_ = -1;
 }
 
 void PendingFile::PutInPlace() {
+    if (inPlace_) {
+        WriteInPlace(fd_, bytes_, target_);
+        Discard();
+        return;
+    }
     if (temporary_.empty()) return;
     if (::renameat(folderFd_, temporary_.c_str(), folderFd_, name_.c_str()) != 0)
         ThrowFromFolder(errno, folder_, target_);
@@ -726,7 +820,7 @@ void PendingFile::PutInPlace() {
     Discard();
 }
 
-void ReplaceFile(const std::string& target, std::string_view bytes) {
-    CheckReplaceable(target);
-    PendingFile(target, bytes).PutInPlace();
+void ReplaceFile(const std::string& target, std::string_view bytes, OthersFile others) {
+    CheckReplaceable(target, others);
+    PendingFile(target, bytes, others).PutInPlace();
 }

@@ -17,8 +17,13 @@ std::string WriteDxf(Document& doc);
 // complete text goes into a temporary file beside it, which then replaces the file in one step.
 // Every failure throws ServerError naming the path and saying why.
 //
+// A drawing is the program's output: another user's drawing under the name is written in place
+// where the running user may write it, and otherwise replaced where the folder lets the user
+// replace it, the user its new owner.
+//
 // Refuses a name that cannot be written: its folder is missing or not writable, a folder has
-// the name, or a file under the name may not be written by the running user.
+// the name, the user's own file under the name may not be written by the user, another user's
+// may be neither written nor replaced, or the name is another user's link.
 void CheckDrawingTarget(const std::string& path);
 // The document's complete DXF text, waiting beside `path` to be put in place.
 std::unique_ptr<PendingFile> WriteDxfBeside(Document& doc, const std::string& path);

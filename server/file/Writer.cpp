@@ -499,7 +499,7 @@ namespace {
 
 void CheckDrawingTarget(const std::string& path) {
     try {
-        CheckReplaceable(path);
+        CheckReplaceable(path, OthersFile::TakeOver);
     } catch (const std::system_error& e) {
         FailSaving(path, e);
     }
@@ -508,7 +508,7 @@ void CheckDrawingTarget(const std::string& path) {
 std::unique_ptr<PendingFile> WriteDxfBeside(Document& doc, const std::string& path) {
     const std::string text = WriteDxf(doc);
     try {
-        return std::make_unique<PendingFile>(path, text);
+        return std::make_unique<PendingFile>(path, text, OthersFile::TakeOver);
     } catch (const std::system_error& e) {
         FailSaving(path, e);
     }

@@ -1,6 +1,8 @@
 // Files read and replaced whole: what stands under a name (links, links planted by other users,
 // FIFOs, devices, folders, other owners, long names and paths), what the new file keeps (owner,
-// mode, ACL, attributes) and what a killed or limited write leaves.
+// mode, ACL, attributes) and grants while it is made, disks that keep no modes, another user's
+// file written in place, the locks of readers and writers, and what a killed or limited write
+// leaves.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <grp.h>
@@ -13,11 +15,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <thread>
 
 #include "platform/com/CodePage1251.h"
 #include "platform/com/FileReplace.h"
@@ -233,18 +238,16 @@ TEST(FileReplace, OwnerGroupAndModeAreKeptOrTheFileIsLeft) {
     EXPECT_EQ(ReadText(other), "old");
 
     if (::geteuid() != 0) return;  // only root can give a file away
-    // Without the right to give the new file the old owner, nothing is replaced.
-    fs::permissions(file, fs::perms::all);
+    // Without the right to give the new file the old owner, a file the user may not write is
+    // refused with its owner named, and left.
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
     const int result = testsupport::AsUnprivilegedUser(dir, [&] {
-        const std::error_code code = FailureOf([&] { ReplaceFile(file.string(), "newer"); });
-        int failed = testsupport::Held(code == FileError::OwnerNotKept, "refused: the owner cannot be kept");
-        failed +=
-            testsupport::Held(FileFailureReason(code, FileAccess::Write) == "нельзя сохранить владельца и группу файла",
-                              "the cause in words");
-        failed += testsupport::Held(ReadText(file) == "new", "the file is left");
-        return failed;
+        const std::string cause = CauseOf([&] { ReplaceFile(file.string(), "newer"); });
+        return testsupport::Held(cause == "нет доступа на запись: файл принадлежит пользователю nobody",
+                                 ("refused, the owner named: " + cause).c_str());
     });
     EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadText(file), "new");
     EXPECT_EQ(EntriesIn(dir), 2u);
 }
 
@@ -265,86 +268,120 @@ TEST(FileReplace, WriteOverTheFileSizeLimitFailsInsteadOfEndingTheProcess) {
     EXPECT_EQ(EntriesIn(dir), 1u);
 }
 
-// A link in a shared sticky folder is followed only when the running user or the folder's owner
-// owns it; another user's link there is refused, for reading and for replacing, with the link
-// named, and nothing is written. Only root can plant a link as another user (nobody).
-TEST(FileReplace, LinkOfAnotherUserInASharedStickyFolderIsNotFollowed) {
-    const fs::path dir = testsupport::FreshOutputDir("replace_planted_links");
-    const fs::path victim = dir / "victim.conf";
+// Reading follows links as the system's protected-links rule does: another user's link in a
+// sticky folder that others may write only when the folder's owner owns it. Writing follows
+// only the running user's own links and root's, in any folder: another user's link, in the name
+// or on the way, is refused with the link and its owner named, and the file it points to stays.
+// Only root can give a link to another user.
+TEST(FileReplace, WritingFollowsOnlyTheUsersOwnLinksAndRoots) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
+    const uid_t nobody = testsupport::OtherUser();
+    const uid_t third = 60123;  // a user without a name
+    const testsupport::SharedFolder victims(0777);
+    const fs::path victim = victims.Path() / "victim.vlt";
+    const std::string v = victim.string();
     struct Link {
         const char* name;
         std::string text;
-        bool byOtherUser;
+        uid_t owner;
     };
     struct Case {
         const char* what;
         mode_t folderMode;
-        bool folderOfOtherUser;
+        uid_t folderOwner;
+        uid_t writer;  // the running user
         std::vector<Link> links;
-        const char* target;   // in the shared folder
-        const char* refused;  // the link refused, in the shared folder; nullptr when followed
+        const char* target;        // in the folder
+        const char* readRefused;   // the link reading refuses; nullptr: followed
+        const char* writeRefused;  // the link writing refuses
     };
     const Case cases[] = {
-        {"another user's link", 01777, false, {{"p.vlt", victim, true}}, "p.vlt", "p.vlt"},
-        {"another user's link behind the user's own",
+        {"the user's own link, 2775", 02775, 0, nobody, {{"p.vlt", v, nobody}}, "p.vlt", nullptr, nullptr},
+        {"root's link, 2775", 02775, 0, nobody, {{"p.vlt", v, 0}}, "p.vlt", nullptr, nullptr},
+        {"another user's link, 2775", 02775, 0, nobody, {{"p.vlt", v, third}}, "p.vlt", nullptr, "p.vlt"},
+        {"the user's own link, 0755", 0755, 0, nobody, {{"p.vlt", v, nobody}}, "p.vlt", nullptr, nullptr},
+        {"root's link, 0755", 0755, 0, nobody, {{"p.vlt", v, 0}}, "p.vlt", nullptr, nullptr},
+        {"another user's link, 0755", 0755, 0, nobody, {{"p.vlt", v, third}}, "p.vlt", nullptr, "p.vlt"},
+        {"the user's own link, 1777", 01777, 0, nobody, {{"p.vlt", v, nobody}}, "p.vlt", nullptr, nullptr},
+        {"root's link, 1777", 01777, 0, nobody, {{"p.vlt", v, 0}}, "p.vlt", nullptr, nullptr},
+        {"another user's link, 1777", 01777, 0, nobody, {{"p.vlt", v, third}}, "p.vlt", "p.vlt", "p.vlt"},
+        {"the folder owner's link, 1777", 01777, third, nobody, {{"p.vlt", v, third}}, "p.vlt", nullptr, "p.vlt"},
+        {"root over a user's link in the user's folder", 0755, nobody, 0, {{"p.vlt", v, nobody}}, "p.vlt", nullptr,
+         "p.vlt"},
+        {"another user's link behind the user's own, 1777",
          01777,
-         false,
-         {{"p.vlt", "mid.vlt", false}, {"mid.vlt", victim, true}},
+         0,
+         nobody,
+         {{"p.vlt", "mid.vlt", nobody}, {"mid.vlt", v, third}},
          "p.vlt",
+         "mid.vlt",
          "mid.vlt"},
-        {"another user's link to a folder on the way", 01777, false, {{"sub", dir, true}}, "sub/victim.conf", "sub"},
-        {"the user's own link", 01777, false, {{"p.vlt", victim, false}}, "p.vlt", nullptr},
-        {"the folder owner's link", 01777, true, {{"p.vlt", victim, true}}, "p.vlt", nullptr},
-        {"another user's link in a folder that is not sticky",
-         0777,
-         false,
-         {{"p.vlt", victim, true}},
-         "p.vlt",
-         nullptr},
+        {"another user's link to a folder on the way, 2775",
+         02775,
+         0,
+         nobody,
+         {{"sub", victims.Path().string(), third}},
+         "sub/victim.vlt",
+         nullptr,
+         "sub"},
     };
-    bool skipped = false;
+    auto whose = [&](uid_t owner) {
+        return std::string(owner == third ? "пользователю с номером 60123" : "пользователю nobody");
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const bool needsOtherUser = c.folderOfOtherUser || std::any_of(c.links.begin(), c.links.end(),
-                                                                       [](const Link& l) { return l.byOtherUser; });
-        if (needsOtherUser && ::geteuid() != 0) {
-            skipped = true;
-            continue;
-        }
         WriteText(victim, "victim");
-        const testsupport::SharedFolder shared(c.folderMode);
-        if (c.folderOfOtherUser) {
-            ASSERT_EQ(::chown(shared.Path().c_str(), testsupport::OtherUser(), testsupport::OtherGroup()), 0);
-        }
+        ASSERT_EQ(::chown(victim.c_str(), c.writer, 0), 0);
+        const testsupport::SharedFolder folder(c.folderMode);
+        ASSERT_EQ(::chown(folder.Path().c_str(), c.folderOwner, 0), 0);
+        ASSERT_EQ(::chmod(folder.Path().c_str(), c.folderMode), 0);
+        auto ownerOf = [&](const char* name) {
+            for (const Link& link : c.links)
+                if (std::string(link.name) == name) return link.owner;
+            return uid_t{0};
+        };
         for (const Link& link : c.links) {
-            const fs::path path = shared.Path() / link.name;
-            if (!link.byOtherUser) {
-                fs::create_symlink(link.text, path);
-                continue;
+            const fs::path path = folder.Path() / link.name;
+            fs::create_symlink(link.text, path);
+            ASSERT_EQ(::lchown(path.c_str(), link.owner, static_cast<gid_t>(-1)), 0);
+        }
+        const std::string target = (folder.Path() / c.target).string();
+        const testsupport::User writer{c.writer, 0, {}};
+        const int result = testsupport::AsUser(writer, [&] {
+            int failed = 0;
+            if (c.readRefused == nullptr) {
+                failed += testsupport::Held(ReadRegularFile(target, 1000) == "victim", "read through the links");
+            } else {
+                const std::string cause = "ссылка «" + (folder.Path() / c.readRefused).string() +
+                                          "» в общей папке принадлежит " + whose(ownerOf(c.readRefused));
+                failed += testsupport::Held(CauseOf([&] { ReadRegularFile(target, 1000); }, FileAccess::Read) == cause,
+                                            ("reading refused: " + cause).c_str());
             }
-            ASSERT_EQ(testsupport::AsOtherUser([&] { return ::symlink(link.text.c_str(), path.c_str()) == 0 ? 0 : 1; }),
-                      0);
-        }
-        const std::string target = (shared.Path() / c.target).string();
-        if (c.refused == nullptr) {
-            EXPECT_EQ(ReadRegularFile(target, 1000), "victim");
-            ReplaceFile(target, "new");
-            EXPECT_EQ(ReadText(victim), "new");
-            EXPECT_TRUE(fs::is_symlink(shared.Path() / c.links.front().name));
-        } else {
-            const std::string cause =
-                "ссылка «" + (shared.Path() / c.refused).string() + "» в общей папке принадлежит другому пользователю";
-            EXPECT_EQ(CauseOf([&] { ReadRegularFile(target, 1000); }, FileAccess::Read), cause);
-            EXPECT_EQ(CauseOf([&] { CheckReplaceable(target); }), cause);
-            EXPECT_EQ(CauseOf([&] { PendingFile(target, "new"); }), cause);
-            EXPECT_EQ(CauseOf([&] { ReplaceFile(target, "new"); }), cause);
-            EXPECT_EQ(FailureOf([&] { ReplaceFile(target, "new"); }), FileError::ForeignLink);
-            EXPECT_EQ(ReadText(victim), "victim");
-            EXPECT_EQ(EntriesIn(shared.Path()), c.links.size());
-        }
-        EXPECT_EQ(EntriesIn(dir), 1u);
+            if (c.writeRefused == nullptr) {
+                failed += testsupport::Held(CauseOf([&] { ReplaceFile(target, "new"); }).empty(), "written");
+                failed += testsupport::Held(ReadText(victim) == "new", "the file pointed to is written");
+                return failed;
+            }
+            const std::string cause = "ссылка «" + (folder.Path() / c.writeRefused).string() + "» принадлежит " +
+                                      whose(ownerOf(c.writeRefused)) +
+                                      ": по ссылке другого пользователя файл не записывается";
+            failed += testsupport::Held(CauseOf([&] { CheckReplaceable(target); }) == cause, cause.c_str());
+            failed += testsupport::Held(CauseOf([&] { PendingFile(target, "new", OthersFile::TakeOver); }) == cause,
+                                        "the temporary file is refused");
+            failed += testsupport::Held(FailureOf([&] { ReplaceFile(target, "new"); }) == FileError::ForeignLink,
+                                        "the replacement is refused");
+            if (std::string(c.target).find('/') != std::string::npos)
+                failed += testsupport::Held(
+                    CauseOf([&] { CheckWritableFolder(fs::path(target).parent_path().string()); }) == cause,
+                    "a folder reached through the link is refused");
+            failed += testsupport::Held(ReadText(victim) == "victim", "the file pointed to stays");
+            return failed;
+        });
+        EXPECT_EQ(result, 0);
+        for (const Link& link : c.links) EXPECT_TRUE(fs::is_symlink(folder.Path() / link.name));
+        EXPECT_EQ(EntriesIn(folder.Path()), c.links.size());
+        EXPECT_EQ(EntriesIn(victims.Path()), 1u);
     }
-    if (skipped) GTEST_SKIP() << "only root can plant a link as another user";
 }
 
 // The new file carries the old one's ACL and extended attributes, and its mode: the group bits
@@ -477,23 +514,119 @@ mode_t ModeOf(const fs::path& file) {
 
 }  // namespace
 
-// A temporary file grants nobody but the user anything from the moment it exists: made with a
-// mode that grants the group or others anything, the replacement would fail here. It still
-// ends with the old file's mode, or the umask's for a new file, whatever the umask.
+// The temporary file of an old file grants nobody but the user anything from the moment it
+// exists: made with a mode that grants the group or others anything, the replacement would
+// fail here. It still ends with the old file's mode, whatever the umask.
 TEST(FileReplace, TemporaryFileIsTheUsersAloneWhenItIsMade) {
     const fs::path dir = testsupport::FreshOutputDir("replace_private_temporary");
     struct Case {
         const char* what;
         mode_t umask;
-        std::optional<mode_t> old;  // the old file's mode; nullopt: no old file
-        mode_t expected;
+        mode_t old;  // the old file's mode
     };
     const Case cases[] = {
-        {"a private file, umask 000", 0, 0600, 0600},
-        {"a private file, umask 022", 022, 0600, 0600},
-        {"a shared file", 022, 0664, 0664},
-        {"a new file, umask 000", 0, std::nullopt, 0666},
-        {"a new file, umask 027", 027, std::nullopt, 0640},
+        {"a private file, umask 000", 0, 0600},
+        {"a private file, umask 022", 022, 0600},
+        {"a shared file", 022, 0664},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = dir / "p.vlt";
+        WriteText(file, "old");
+        ASSERT_EQ(::chmod(file.c_str(), c.old), 0);
+        const int result = testsupport::WithFailingCreate(077, EACCES, [&] {
+            ::umask(c.umask);
+            const std::string cause = CauseOf([&] { ReplaceFile(file.string(), "secret"); });
+            int failed = testsupport::Held(cause.empty(), ("replaced: " + cause).c_str());
+            failed += testsupport::Held(ReadText(file) == "secret", "the content");
+            failed += testsupport::Held(ModeOf(file) == c.old, "the mode");
+            return failed;
+        });
+        if (result == testsupport::kNotPossible) GTEST_SKIP() << "no system call filter can be set here";
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(EntriesIn(dir), 1u);
+    }
+}
+
+// At no moment does the temporary file grant a user more than the finished file will: before
+// every call that changes it, and before it is renamed, a user whom the finished file grants
+// nothing tries to open it, for an old file whose ACL takes from the owning group what its mode
+// gives, or denies a user what the mode gives the others.
+TEST(FileReplace, TemporaryFileNeverGrantsMoreThanTheFinishedFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can try the file as another user";
+    struct Case {
+        const char* what;
+        gid_t group;  // the file's group
+        mode_t mode;
+        const char* acl;  // setfacl -m; nullptr: none
+        testsupport::User probe;
+    };
+    const Case cases[] = {
+        {"the owning group's rights taken, a named group's given", 60301, 0640, "g::-,g:60302:r",
+         {60303, 60303, {60301}}},
+        {"a user denied, the others may read", 0, 0644, "u:60304:-,o::r", {60304, 60304, {}}},
+        {"a private file", 0, 0600, nullptr, {60305, 60305, {}}},
+    };
+    const std::vector<long> calls = {SYS_fchown,      SYS_fchmod,    SYS_fsetxattr, SYS_fremovexattr,
+                                     SYS_pwrite64,    SYS_fsync,     SYS_renameat,  SYS_renameat2};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const testsupport::SharedFolder folder(0755);
+        const fs::path file = folder.Path() / "p.vlt";
+        WriteText(file, "old");
+        ASSERT_EQ(::chown(file.c_str(), 0, c.group), 0);
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        if (c.acl != nullptr && testsupport::RunTool({"setfacl", "-m", c.acl, file.string()}).exitCode != 0)
+            GTEST_SKIP() << "the file system here keeps no ACLs";
+        ASSERT_EQ(testsupport::GrantsTo(file, c.probe), 0) << "the finished file grants the probe nothing";
+        const std::string stem = fs::path(TemporaryStem(file.string(), NAME_MAX)).filename().string();
+        std::atomic<int> looks{0}, leaks{0};
+        const int result = testsupport::WithCallsWatched(
+            calls,
+            [&] {
+                for (const auto& entry : fs::directory_iterator(folder.Path())) {
+                    if (!entry.path().filename().string().starts_with(stem)) continue;
+                    ++looks;
+                    if (testsupport::GrantsTo(entry.path(), c.probe) != 0) ++leaks;
+                }
+            },
+            [&] {
+                const std::string cause = CauseOf([&] { ReplaceFile(file.string(), "secret"); });
+                int failed = testsupport::Held(cause.empty(), ("replaced: " + cause).c_str());
+                failed += testsupport::Held(looks >= 4, "the temporary file was looked at between its calls");
+                failed += testsupport::Held(leaks == 0, "the probe never opened the temporary file");
+                return failed;
+            });
+        if (result == testsupport::kNotPossible) GTEST_SKIP() << "no system call can be watched here";
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(ReadText(file), "secret");
+        EXPECT_EQ(ModeOf(file), c.mode);
+        EXPECT_EQ(testsupport::GrantsTo(file, c.probe), 0);
+        EXPECT_EQ(EntriesIn(folder.Path()), 1u);
+    }
+}
+
+// A disk that keeps no modes or owners (FAT, exFAT) refuses to set them (ENOSYS; EPERM for a
+// mode its mount mask cannot hold): no failure where the new file has them already. A new file
+// is made as the system makes one and is given no mode, so that the first save onto such a disk
+// works. A mode the disk cannot take is a failure, in the user's words.
+TEST(FileReplace, DiskWithoutModesOrOwnersTakesSaves) {
+    const fs::path dir = testsupport::FreshOutputDir("replace_no_modes");
+    struct Case {
+        const char* what;
+        int error;
+        mode_t umask;
+        std::optional<mode_t> old;  // nullopt: no old file
+        mode_t expected;
+        const char* cause;  // "" when saved
+    };
+    const Case cases[] = {
+        {"an old file, ENOSYS", ENOSYS, 022, 0600, 0600, ""},
+        {"an old file, EPERM", EPERM, 022, 0600, 0600, ""},
+        {"a new file, umask 022, ENOSYS", ENOSYS, 022, std::nullopt, 0644, ""},
+        {"a new file, umask 027, EPERM", EPERM, 027, std::nullopt, 0640, ""},
+        {"a new file, umask 000, EPERM", EPERM, 0, std::nullopt, 0666, ""},
+        {"a mode the disk cannot take", ENOSYS, 022, 0644, 0644, "файловая система диска не поддерживает эту операцию"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -503,17 +636,155 @@ TEST(FileReplace, TemporaryFileIsTheUsersAloneWhenItIsMade) {
             WriteText(file, "old");
             ASSERT_EQ(::chmod(file.c_str(), *c.old), 0);
         }
-        const int result = testsupport::WithFailingCreate(077, EACCES, [&] {
-            ::umask(c.umask);
-            const std::string cause = CauseOf([&] { ReplaceFile(file.string(), "secret"); });
-            int failed = testsupport::Held(cause.empty(), ("replaced: " + cause).c_str());
-            failed += testsupport::Held(ReadText(file) == "secret", "the content");
-            failed += testsupport::Held(ModeOf(file) == c.expected, "the mode");
-            return failed;
-        });
+        const int result = testsupport::WithFailingCalls(
+            {SYS_fchmod, SYS_fchmodat, SYS_fchown, SYS_fchownat, SYS_fsetxattr}, c.error, [&] {
+                ::umask(c.umask);
+                const std::string cause = CauseOf([&] { ReplaceFile(file.string(), "new"); });
+                int failed = testsupport::Held(cause == c.cause, ("the cause: " + cause).c_str());
+                failed += testsupport::Held(ReadText(file) == (cause.empty() ? "new" : "old"), "the content");
+                failed += testsupport::Held(ModeOf(file) == c.expected, "the mode");
+                return failed;
+            });
         if (result == testsupport::kNotPossible) GTEST_SKIP() << "no system call filter can be set here";
         EXPECT_EQ(result, 0);
         EXPECT_EQ(EntriesIn(dir), 1u);
+    }
+    // On a real FAT disk: a first save, and a save over it.
+    const fs::path disk = dir / "fat";
+    const int onFat = testsupport::OnFatDisk(disk, [&] {
+        const std::string file = (disk / "p.vlt").string();
+        int failed = testsupport::Held(CauseOf([&] { ReplaceFile(file, "first"); }).empty(), "a first save");
+        failed += testsupport::Held(CauseOf([&] { ReplaceFile(file, "second"); }).empty(), "a save over it");
+        failed += testsupport::Held(ReadText(file) == "second", "the content");
+        failed += testsupport::Held(EntriesIn(disk) == 1, "nothing left beside it");
+        return failed;
+    });
+    if (onFat != testsupport::kNotPossible) {
+        EXPECT_EQ(onFat, 0);
+    }
+}
+
+// Another user's file in a shared folder, whose owner the new file cannot be given: where the
+// user may write it, it is written in place, keeping its inode, owner, group, mode and
+// attributes; where not, a document is refused with its owner named, and a drawing (the
+// program's output) is replaced where the folder lets the user, the user its new owner. A
+// reader's lock is waited for, and a lock held too long refuses the write.
+TEST(FileReplace, AnotherUsersFileIsWrittenInPlaceOrRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can make files of two users";
+    const gid_t team = 60200;
+    const uid_t alice = 60201;
+    const testsupport::User bob{60202, 60202, {team}};
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+        mode_t mode;  // alice's file
+        OthersFile others;
+        const char* cause;  // "" when written
+        bool inPlace;
+    };
+    const std::string refused = "нет доступа на запись: файл принадлежит пользователю с номером 60201";
+    const Case cases[] = {
+        {"a document the group may write", 02775, 0664, OthersFile::Refuse, "", true},
+        {"a document the group may not write", 02775, 0644, OthersFile::Refuse, refused.c_str(), false},
+        {"a drawing the group may write", 02775, 0664, OthersFile::TakeOver, "", true},
+        {"a drawing the group may not write", 02775, 0644, OthersFile::TakeOver, "", false},
+        {"a drawing the group may not write, sticky folder", 03775, 0644, OthersFile::TakeOver, refused.c_str(),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const testsupport::SharedFolder folder(c.folderMode);
+        ASSERT_EQ(::chown(folder.Path().c_str(), 0, team), 0);
+        ASSERT_EQ(::chmod(folder.Path().c_str(), c.folderMode), 0);
+        const fs::path file = folder.Path() / "p.vlt";
+        WriteText(file, "alice's");
+        ASSERT_EQ(::chown(file.c_str(), alice, team), 0);
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        const bool note = ::setxattr(file.c_str(), "user.note", "alice", 5, 0) == 0;
+        struct stat before {};
+        ASSERT_EQ(::stat(file.c_str(), &before), 0);
+        const int result = testsupport::AsUser(bob, [&] {
+            const std::string cause = CauseOf([&] { ReplaceFile(file.string(), "bob's", c.others); });
+            return testsupport::Held(cause == c.cause, ("the cause: " + cause).c_str());
+        });
+        EXPECT_EQ(result, 0);
+        struct stat after {};
+        ASSERT_EQ(::stat(file.c_str(), &after), 0);
+        const bool written = std::string(c.cause).empty();
+        EXPECT_EQ(ReadText(file), written ? "bob's" : "alice's");
+        EXPECT_EQ(after.st_ino == before.st_ino, c.inPlace || !written);
+        EXPECT_EQ(after.st_uid, written && !c.inPlace ? bob.uid : alice);
+        EXPECT_EQ(after.st_gid, team);
+        EXPECT_EQ(after.st_mode & 07777, c.mode);
+        if (note) {
+            EXPECT_EQ(Attribute(file, "user.note"), "alice");
+        }
+        EXPECT_EQ(EntriesIn(folder.Path()), 1u);
+    }
+
+    // A reader holds the file locked: the write in place waits for it to end, and gives up
+    // after a moment, leaving the file whole.
+    const testsupport::SharedFolder folder(02775);
+    ASSERT_EQ(::chown(folder.Path().c_str(), 0, team), 0);
+    const fs::path file = folder.Path() / "p.vlt";
+    WriteText(file, "alice's");
+    ASSERT_EQ(::chown(file.c_str(), alice, team), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0664), 0);
+    for (const bool shortRead : {true, false}) {
+        SCOPED_TRACE(shortRead ? "a short read" : "a read that lasts");
+        WriteText(file, "alice's");
+        const int reader = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        ASSERT_EQ(::flock(reader, LOCK_SH), 0);
+        std::thread release([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(shortRead ? 300 : 3000));
+            ::close(reader);
+        });
+        const int result = testsupport::AsUser(bob, [&] {
+            // The child's copy of the reader's descriptor would hold the lock as long as it lives.
+            ::close(reader);
+            const auto start = std::chrono::steady_clock::now();
+            const std::error_code code = FailureOf([&] { ReplaceFile(file.string(), "bob's"); });
+            const auto waited = std::chrono::steady_clock::now() - start;
+            if (shortRead)
+                return testsupport::Held(!code && waited >= std::chrono::milliseconds(200),
+                                         "written once the read ended");
+            return testsupport::Held(code == FileError::Busy && waited >= std::chrono::milliseconds(1500),
+                                     "given up after a moment");
+        });
+        release.join();
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(ReadText(file), shortRead ? "bob's" : "alice's");
+    }
+}
+
+// A read waits for a program that writes the file in place, holding it locked, and gives up
+// after a moment rather than read half a file.
+TEST(FileReplace, AReadWaitsForAWriteInPlace) {
+    const fs::path dir = testsupport::FreshOutputDir("replace_read_lock");
+    const fs::path file = dir / "p.vlt";
+    WriteText(file, "whole");
+    for (const bool shortWrite : {true, false}) {
+        SCOPED_TRACE(shortWrite ? "a short write" : "a write that lasts");
+        const int writer = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(writer, 0);
+        ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+        std::thread release([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(shortWrite ? 300 : 3000));
+            ::close(writer);
+        });
+        const auto start = std::chrono::steady_clock::now();
+        std::optional<std::string> read;
+        const std::string cause = CauseOf([&] { read = ReadRegularFile(file.string(), 1000); }, FileAccess::Read);
+        const auto waited = std::chrono::steady_clock::now() - start;
+        release.join();
+        if (shortWrite) {
+            EXPECT_EQ(read, "whole");
+            EXPECT_GE(waited, std::chrono::milliseconds(200));
+        } else {
+            EXPECT_EQ(cause, "файл сейчас записывает другая программа, попробуйте ещё раз");
+            EXPECT_GE(waited, std::chrono::milliseconds(1500));
+        }
     }
 }
 

@@ -188,23 +188,60 @@ TEST_F(DrawingFile, DrawingFileTheUserMayNotWriteIsNotReplaced) {
 
 // A link that another user planted in a shared sticky folder (as /tmp) is not written through:
 // the drawing is refused with the link named, and the file it points to is left.
-TEST_F(DrawingFile, LinkPlantedByAnotherUserInASharedFolderIsRefused) {
-    if (::geteuid() != 0) GTEST_SKIP() << "only root can plant a link as another user";
+// A link that another user planted in a team folder does not redirect the drawing: SaveAs
+// refuses it, naming the link and its owner, and the file it points to stays.
+TEST_F(DrawingFile, LinkPlantedByAnotherUserIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
     const fs::path victim = testsupport::FreshOutputDir("server_file_planted") / "victim.conf";
     std::ofstream(victim, std::ios::binary) << "victim";
-    const testsupport::SharedFolder shared;
+    const testsupport::SharedFolder shared(02775);
     const fs::path link = shared.Path() / "drw_1.dxf";
-    ASSERT_EQ(testsupport::AsOtherUser([&] { return ::symlink(victim.c_str(), link.c_str()) == 0 ? 0 : 1; }), 0);
+    fs::create_symlink(victim, link);
+    ASSERT_EQ(::lchown(link.c_str(), testsupport::OtherUser(), testsupport::OtherGroup()), 0);
     NewDrawing();
     AddCircles(1);
     EXPECT_LT(SaveAs(link), 0);
     EXPECT_EQ(TakeError(), "Не удалось сохранить чертёж «" + link.string() + "»: ссылка «" + link.string() +
-                               "» в общей папке принадлежит другому пользователю");
+                               "» принадлежит пользователю nobody: по ссылке другого пользователя файл не записывается");
     EXPECT_EQ(Active().fileName, "");
     ASSERT_EQ(doc->Close(TNoParam(), TNoParam()), S_OK);
     EXPECT_EQ(Bytes(victim), "victim");
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(FilesIn(shared.Path()), 1u);
+}
+
+// A second member of a team folder redraws the first one's drawing: written in place where the
+// group may write it (the owner stays), replaced otherwise (the second member its new owner).
+TEST_F(DrawingFile, AnotherMembersDrawingIsRedrawn) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can make files of two users";
+    const gid_t team = 60200;
+    const uid_t alice = 60201;
+    const testsupport::User bob{60202, 60202, {team}};
+    for (const mode_t mode : {mode_t{0664}, mode_t{0644}}) {
+        SCOPED_TRACE(mode);
+        const testsupport::SharedFolder shared(02775);
+        ASSERT_EQ(::chown(shared.Path().c_str(), 0, team), 0);
+        ASSERT_EQ(::chmod(shared.Path().c_str(), 02775), 0);
+        const fs::path file = shared.Path() / "drw_1.dxf";
+        std::ofstream(file, std::ios::binary) << kEarlier;
+        ASSERT_EQ(::chown(file.c_str(), alice, team), 0);
+        ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+        NewDrawing();
+        AddCircles(1);
+        const int result = testsupport::AsUser(bob, [&] {
+            int failed = Held(SaveAs(file) == S_OK, "named");
+            failed += Held(doc->Save() == S_OK, ("saved: " + TakeError()).c_str());
+            return failed;
+        });
+        EXPECT_EQ(result, 0);
+        ASSERT_EQ(doc->Close(TNoParam(), TNoParam()), S_OK);
+        EXPECT_EQ(inspect::LoadDxfFile(file).OfKind(inspect::Kind::Circle).size(), 1u);
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, mode == 0664 ? alice : bob.uid);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        EXPECT_EQ(FilesIn(shared.Path()), 1u);
+    }
 }
 
 TEST_F(DrawingFile, ReplacedDrawingKeepsTheModeOfTheFile) {

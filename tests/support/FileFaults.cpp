@@ -16,12 +16,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/ioctl.h>
+
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <future>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
+
+#include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -136,14 +145,45 @@ gid_t OtherGroup() {
     return user != nullptr ? user->pw_gid : 65534;
 }
 
-int AsOtherUser(const std::function<int()>& body) {
+int AsOtherUser(const std::function<int()>& body) { return AsUser(User{OtherUser(), OtherGroup(), {}}, body); }
+
+namespace {
+
+// Becomes `user` for the rest of the process.
+bool Become(const User& user) {
+    return setgroups(user.groups.size(), user.groups.data()) == 0 && setgid(user.gid) == 0 && setuid(user.uid) == 0;
+}
+
+}  // namespace
+
+int AsUser(const User& user, const std::function<int()>& body) {
     if (geteuid() != 0) return kNotPossible;
-    const uid_t user = OtherUser();
-    const gid_t group = OtherGroup();
     return InChild([&] {
-        if (setgroups(0, nullptr) != 0 || setgid(group) != 0 || setuid(user) != 0) return kNotPossible;
+        if (!Become(user)) return kNotPossible;
         return body();
     });
+}
+
+int GrantsTo(const fs::path& file, const User& user) {
+    if (geteuid() != 0) return -1;
+    const pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        if (!Become(user)) _exit(255);
+        int grants = 0;
+        for (const auto& [flags, grant] : {std::pair{O_RDONLY, 1}, std::pair{O_WRONLY, 2}}) {
+            const int fd = open(file.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            if (fd >= 0) {
+                grants |= grant;
+                close(fd);
+            }
+        }
+        _exit(grants);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) <= 3 ? WEXITSTATUS(status) : -1;
 }
 
 namespace {
@@ -154,19 +194,97 @@ bool Install(sock_filter* filter, std::size_t length) {
     return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
+// A filter that answers each of `calls` with `action` and allows every other call. The number
+// alone is looked at: the tests run on the architecture they were built for.
+std::vector<sock_filter> CallFilter(const std::vector<long>& calls, __u32 action) {
+    std::vector<sock_filter> filter = {BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+    for (const long call : calls) {
+        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(call), 0, 1));
+        filter.push_back(BPF_STMT(BPF_RET | BPF_K, action));
+    }
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    return filter;
+}
+
 }  // namespace
 
-int WithFailingCall(long call, int error, const std::function<int()>& body) {
+int WithFailingCalls(const std::vector<long>& calls, int error, const std::function<int()>& body) {
     return InChild([&] {
-        // The number alone is looked at: the tests run on the architecture they were built for.
-        sock_filter filter[] = {
-            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(call), 0, 1),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<__u32>(error) & SECCOMP_RET_DATA)),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        };
-        if (!Install(filter, sizeof filter / sizeof filter[0])) return kNotPossible;
+        std::vector<sock_filter> filter =
+            CallFilter(calls, SECCOMP_RET_ERRNO | (static_cast<__u32>(error) & SECCOMP_RET_DATA));
+        if (!Install(filter.data(), filter.size())) return kNotPossible;
         return body();
+    });
+}
+
+int WithFailingCall(long call, int error, const std::function<int()>& body) {
+    return WithFailingCalls({call}, error, body);
+}
+
+int WithCallsWatched(const std::vector<long>& calls, const std::function<void()>& before,
+                     const std::function<int()>& body) {
+    return InChild([&] {
+        // The watcher starts before the filter exists, so that its own calls are not watched: a
+        // filter is the thread's that installs it, and of the threads it starts afterwards.
+        std::promise<int> listener;
+        std::thread watcher([&before, listening = listener.get_future()]() mutable {
+            const int fd = listening.get();
+            if (fd < 0) return;
+            seccomp_notif_sizes sizes{};
+            if (syscall(SYS_seccomp, SECCOMP_GET_NOTIF_SIZES, 0, &sizes) != 0) return;
+            std::vector<char> request(std::max<std::size_t>(sizes.seccomp_notif, sizeof(seccomp_notif)));
+            std::vector<char> response(std::max<std::size_t>(sizes.seccomp_notif_resp, sizeof(seccomp_notif_resp)));
+            for (;;) {
+                std::memset(request.data(), 0, request.size());
+                if (ioctl(fd, SECCOMP_IOCTL_NOTIF_RECV, request.data()) != 0) {
+                    if (errno == EINTR || errno == ENOENT) continue;
+                    return;
+                }
+                before();
+                std::memset(response.data(), 0, response.size());
+                auto* answer = reinterpret_cast<seccomp_notif_resp*>(response.data());
+                answer->id = reinterpret_cast<const seccomp_notif*>(request.data())->id;
+                answer->flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+                ioctl(fd, SECCOMP_IOCTL_NOTIF_SEND, answer);
+            }
+        });
+        // The child ends with the body: the watcher, waiting for the next call, goes with it.
+        watcher.detach();
+        std::vector<sock_filter> filter = CallFilter(calls, SECCOMP_RET_USER_NOTIF);
+        sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
+        const int fd = prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
+                           ? static_cast<int>(syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER,
+                                                      SECCOMP_FILTER_FLAG_NEW_LISTENER, &program))
+                           : -1;
+        listener.set_value(fd);
+        if (fd < 0) return kNotPossible;
+        return body();
+    });
+}
+
+int OnFatDisk(const fs::path& folder, const std::function<int()>& body) {
+    if (geteuid() != 0 || access("/dev/fuse", R_OK | W_OK) != 0) return kNotPossible;
+    fs::create_directories(folder);
+    const fs::path image = folder.parent_path() / (folder.filename().string() + ".img");
+    fs::remove(image);
+    if (RunTool({"mkfs.vfat", "-C", image.string(), "4096"}).exitCode != 0) return kNotPossible;
+    return InChild([&] {
+        if (unshare(CLONE_NEWNS) != 0) return kNotPossible;
+        if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return kNotPossible;
+        if (RunTool({"fusefat", "-o", "rw+", image.string(), folder.string()}).exitCode != 0) return kNotPossible;
+        // Mounted when the disk's root stands on another device than the folder's parent.
+        struct stat root {};
+        struct stat parent {};
+        for (int wait = 0; wait < 100; ++wait) {
+            if (stat(folder.c_str(), &root) == 0 && stat(folder.parent_path().c_str(), &parent) == 0 &&
+                root.st_dev != parent.st_dev)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (root.st_dev == parent.st_dev) return kNotPossible;
+        const int result = body();
+        umount2(folder.c_str(), MNT_DETACH);
+        return result;
     });
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 namespace testsupport {
 
@@ -60,9 +61,35 @@ gid_t OtherGroup();
 // As OtherUser, with its group and no other groups; kNotPossible unless the tests run as root.
 int AsOtherUser(const std::function<int()>& body);
 
-// `call` (a system call number, SYS_...) fails with `error` without being made, wherever the
-// body makes it.
+// A user of the system by its numbers, which need no name: a member of `groups` besides its own.
+struct User {
+    uid_t uid;
+    gid_t gid;
+    std::vector<gid_t> groups;
+};
+
+// As `user`; kNotPossible unless the tests run as root.
+int AsUser(const User& user, const std::function<int()>& body);
+
+// What `user` may open `file` for: 1 reading, 2 writing, both 3, none 0; -1 when it cannot be
+// tried (not root). Tried in a process of its own, from whichever thread calls it.
+int GrantsTo(const std::filesystem::path& file, const User& user);
+
+// Each of `calls` (system call numbers, SYS_...) fails with `error` without being made, wherever
+// the body makes it.
+int WithFailingCalls(const std::vector<long>& calls, int error, const std::function<int()>& body);
 int WithFailingCall(long call, int error, const std::function<int()>& body);
+
+// Before each of `calls` the body makes, `before` runs in a thread of the child that the calls
+// of the body wait for; the call is made once it returns. So what a file is like between any
+// two of the calls shows, without timing.
+int WithCallsWatched(const std::vector<long>& calls, const std::function<void()>& before,
+                     const std::function<int()>& body);
+
+// A FAT disk (fusefat over a disk image in `folder`'s parent) mounted on `folder` (created), in a
+// mount namespace of the child's own: its files show the mount's owner and mode, and it refuses
+// to set any (ENOSYS). kNotPossible without fusefat, mkfs.vfat or /dev/fuse.
+int OnFatDisk(const std::filesystem::path& folder, const std::function<int()>& body);
 
 // Making a file (open, openat, creat) whose mode asks for any of `bits` fails with `error`, so
 // that what a file grants at the moment it exists shows.
