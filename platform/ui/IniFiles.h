@@ -4,9 +4,13 @@
 // every other section, key and comment of it as it was. The file is text in code page 1251 with
 // CR LF line ends (a line read may end in CR LF, LF or CR alone); a file in UTF-8 (as the program's earlier builds wrote) is read as such and
 // written in code page 1251. A file holding a NUL byte is no text: it is neither read nor
-// written. A write replaces the file whole, in one step, or not at all (a link is followed;
-// owner, group, mode, ACL and extended attributes stay). Only a regular file is read: a FIFO, a
-// device or a folder under the name is refused without waiting on it.
+// written. A write replaces the file whole, in one step, or not at all (the user's own link or
+// root's is followed, another user's refused; owner, group, mode, ACL and extended attributes
+// stay). Another user's file that the user may write (a colleague's project in a shared
+// folder) is written in place under a lock, keeping all it has; one the user may not write is
+// refused with its owner named. A read takes one state of the file: it waits a moment for such
+// a write to end. Only a regular file is read: a FIFO, a device or a folder under the name is
+// refused without waiting on it.
 #pragma once
 
 #include <memory>

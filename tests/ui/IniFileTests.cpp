@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 
@@ -251,6 +252,18 @@ TEST(IniFile, FailedWriteRaisesWithItsCauseAndLeavesTheOldFileByteForByte) {
         {"read-only file", dir / "read_only" / "p.vlt", "нет доступа на запись",
          [&](const Case& c) {
              return testsupport::AsUnprivilegedUser(dir / "read_only", [&] {
+                 return FileLeft(c.file, before, writeTwenty(c.file), c.cause);
+             });
+         }},
+        {"another user's file", dir / "others" / "p.vlt",
+         "нет доступа на запись: файл принадлежит пользователю nobody",
+         [&](const Case& c) {
+             // Only root can give a file to another user.
+             if (::geteuid() != 0) return 0;
+             fs::create_directories(dir / "others");
+             WriteText(c.file, before);
+             if (::chown(c.file.c_str(), testsupport::OtherUser(), testsupport::OtherGroup()) != 0) return 1;
+             return testsupport::AsUnprivilegedUser(dir / "others", [&] {
                  return FileLeft(c.file, before, writeTwenty(c.file), c.cause);
              });
          }},
