@@ -56,7 +56,8 @@ public:
             case FileError::Device: return "not a regular file: a device";
             case FileError::Socket: return "not a regular file: a socket";
             case FileError::OwnerNotKept: return "the owner or group of the file cannot be kept";
-            case FileError::ForeignLink: return "a link of another user, not followed";
+            case FileError::ForeignLink: return "a link of another user in a shared sticky folder";
+            case FileError::OthersLink: return "a link of another user, not followed for writing";
             case FileError::AttributesNotKept: return "the ACL or extended attributes of the file cannot be kept";
             case FileError::Busy: return "the file is locked by another program";
         }
@@ -156,7 +157,7 @@ void NeedFollowable(int folderFd, const struct stat& link, const std::string& sh
     if (link.st_uid == ::geteuid()) return;
     if (links == Links::ForWriting) {
         if (link.st_uid == 0) return;
-        Throw(FileError::ForeignLink, shown, Of::Link, link.st_uid);
+        Throw(FileError::OthersLink, shown, Of::Link, link.st_uid);
     }
     struct stat folder {};
     if (::fstat(folderFd, &folder) != 0) Throw(errno, shown, Of::Link);
@@ -544,7 +545,8 @@ std::string FileFailureReason(const std::error_code& code, FileAccess access) {
             case FileError::Device: return "это устройство, а не файл";
             case FileError::Socket: return "это сокет, а не файл";
             case FileError::OwnerNotKept: return "нельзя сохранить владельца и группу файла";
-            case FileError::ForeignLink: return "ссылка принадлежит другому пользователю";
+            case FileError::ForeignLink: return "ссылка в общей папке принадлежит другому пользователю";
+            case FileError::OthersLink: return "ссылка принадлежит другому пользователю";
             case FileError::AttributesNotKept: return "нельзя сохранить права доступа (ACL) и атрибуты файла";
             case FileError::Busy:
                 return reading ? "файл сейчас записывает другая программа, попробуйте ещё раз"
@@ -592,12 +594,11 @@ std::string FileFailureReason(const std::system_error& failure, FileAccess acces
     const bool reading = access == FileAccess::Read;
     if (const auto* named = dynamic_cast<const FileFailure*>(&failure)) {
         const std::optional<uid_t> owner = named->Owner();
-        if (code == FileError::ForeignLink) {
-            const std::string whose = owner ? UserPhrase(*owner) : "другому пользователю";
-            return reading ? "ссылка «" + named->Path() + "» в общей папке принадлежит " + whose
-                           : "ссылка «" + named->Path() + "» принадлежит " + whose +
-                                 ": по ссылке другого пользователя файл не записывается";
-        }
+        const std::string whose = owner ? UserPhrase(*owner) : "другому пользователю";
+        if (code == FileError::ForeignLink) return "ссылка «" + named->Path() + "» в общей папке принадлежит " + whose;
+        if (code == FileError::OthersLink)
+            return "ссылка «" + named->Path() + "» принадлежит " + whose +
+                   ": по ссылке другого пользователя файл не записывается";
         const bool denied = code == std::errc::permission_denied || code == std::errc::operation_not_permitted;
         if (named->Refused() == Of::Folder && denied)
             return std::string(reading ? "нет доступа к папке «" : "нет доступа на запись в папку «") +

@@ -68,7 +68,8 @@ enum class FileError {
     Device,             // a character or block device
     Socket,             // a socket
     OwnerNotKept,       // the new file could not be given the old file's owner or group
-    ForeignLink,        // another user's link: not followed (see above)
+    ForeignLink,        // another user's link in a shared sticky folder: not followed for reading
+    OthersLink,         // a link of another user than root: not followed for writing
     AttributesNotKept,  // the new file could not be given the old file's ACL or user attributes
     Busy,               // another program holds the file locked for longer than a read or write waits
 };

@@ -368,7 +368,7 @@ TEST(FileReplace, WritingFollowsOnlyTheUsersOwnLinksAndRoots) {
             failed += testsupport::Held(CauseOf([&] { CheckReplaceable(target); }) == cause, cause.c_str());
             failed += testsupport::Held(CauseOf([&] { PendingFile(target, "new", OthersFile::TakeOver); }) == cause,
                                         "the temporary file is refused");
-            failed += testsupport::Held(FailureOf([&] { ReplaceFile(target, "new"); }) == FileError::ForeignLink,
+            failed += testsupport::Held(FailureOf([&] { ReplaceFile(target, "new"); }) == FileError::OthersLink,
                                         "the replacement is refused");
             if (std::string(c.target).find('/') != std::string::npos)
                 failed += testsupport::Held(
