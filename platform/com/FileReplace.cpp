@@ -443,8 +443,7 @@ const char* const kAccessAcl = "system.posix_acl_access";
 // A file is made with its folder's default ACL, if the folder has one. The new file of an old
 // one is to have the old one's ACL, or none: the inherited one goes before anything is carried.
 void DropInheritedAcl(int fd, const std::string& target) {
-    if (::fremovexattr(fd, kAccessAcl) != 0 && errno != ENODATA && errno != ENOTSUP)
-        Throw(NotKept(errno), target);
+    if (::fremovexattr(fd, kAccessAcl) != 0 && errno != ENODATA && errno != ENOTSUP) Throw(NotKept(errno), target);
 }
 
 // Gives the file `mode` unless it has it already. A disk that keeps no modes (FAT, exFAT)
@@ -529,7 +528,7 @@ FileFailure::FileFailure(std::error_code code, std::string path, Of of, std::opt
 
 std::string UserPhrase(uid_t user) {
     std::vector<char> buffer(16384);
-    passwd entry {};
+    passwd entry{};
     passwd* found = nullptr;
     if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
         found->pw_name != nullptr && found->pw_name[0] != '\0')
@@ -601,8 +600,8 @@ std::string FileFailureReason(const std::system_error& failure, FileAccess acces
                    ": по ссылке другого пользователя файл не записывается";
         const bool denied = code == std::errc::permission_denied || code == std::errc::operation_not_permitted;
         if (named->Refused() == Of::Folder && denied)
-            return std::string(reading ? "нет доступа к папке «" : "нет доступа на запись в папку «") +
-                   named->Path() + "»";
+            return std::string(reading ? "нет доступа к папке «" : "нет доступа на запись в папку «") + named->Path() +
+                   "»";
         if (owner && named->Refused() == Of::File && (denied || code == FileError::OwnerNotKept))
             return FileFailureReason(code, access) + ": файл принадлежит " + UserPhrase(*owner);
     }
@@ -675,7 +674,8 @@ void CheckReplaceable(const std::string& target, OthersFile others) {
         // Another user's file is the program's to replace where the folder lets the user rename
         // over it: any folder but a sticky one of another user.
         struct stat folder {};
-        if (::fstat(place.folder.Get(), &folder) == 0 && ((folder.st_mode & S_ISVTX) == 0 || folder.st_uid == ::geteuid()))
+        if (::fstat(place.folder.Get(), &folder) == 0 &&
+            ((folder.st_mode & S_ISVTX) == 0 || folder.st_uid == ::geteuid()))
             return;
     }
     Throw(error, target, Of::File, OtherOwner(st));

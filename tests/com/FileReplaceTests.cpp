@@ -4,8 +4,8 @@
 // file written in place, the locks of readers and writers, and what a killed or limited write
 // leaves.
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -306,7 +306,13 @@ TEST(FileReplace, WritingFollowsOnlyTheUsersOwnLinksAndRoots) {
         {"root's link, 1777", 01777, 0, nobody, {{"p.vlt", v, 0}}, "p.vlt", nullptr, nullptr},
         {"another user's link, 1777", 01777, 0, nobody, {{"p.vlt", v, third}}, "p.vlt", "p.vlt", "p.vlt"},
         {"the folder owner's link, 1777", 01777, third, nobody, {{"p.vlt", v, third}}, "p.vlt", nullptr, "p.vlt"},
-        {"root over a user's link in the user's folder", 0755, nobody, 0, {{"p.vlt", v, nobody}}, "p.vlt", nullptr,
+        {"root over a user's link in the user's folder",
+         0755,
+         nobody,
+         0,
+         {{"p.vlt", v, nobody}},
+         "p.vlt",
+         nullptr,
          "p.vlt"},
         {"another user's link behind the user's own, 1777",
          01777,
@@ -371,9 +377,10 @@ TEST(FileReplace, WritingFollowsOnlyTheUsersOwnLinksAndRoots) {
             failed += testsupport::Held(FailureOf([&] { ReplaceFile(target, "new"); }) == FileError::OthersLink,
                                         "the replacement is refused");
             if (std::string(c.target).find('/') != std::string::npos)
-                failed += testsupport::Held(
-                    CauseOf([&] { CheckWritableFolder(fs::path(target).parent_path().string()); }) == cause,
-                    "a folder reached through the link is refused");
+                failed += testsupport::Held(CauseOf([&] {
+                                                CheckWritableFolder(fs::path(target).parent_path().string());
+                                            }) == cause,
+                                            "a folder reached through the link is refused");
             failed += testsupport::Held(ReadText(victim) == "victim", "the file pointed to stays");
             return failed;
         });
@@ -562,13 +569,16 @@ TEST(FileReplace, TemporaryFileNeverGrantsMoreThanTheFinishedFile) {
         testsupport::User probe;
     };
     const Case cases[] = {
-        {"the owning group's rights taken, a named group's given", 60301, 0640, "g::-,g:60302:r",
+        {"the owning group's rights taken, a named group's given",
+         60301,
+         0640,
+         "g::-,g:60302:r",
          {60303, 60303, {60301}}},
         {"a user denied, the others may read", 0, 0644, "u:60304:-,o::r", {60304, 60304, {}}},
         {"a private file", 0, 0600, nullptr, {60305, 60305, {}}},
     };
-    const std::vector<long> calls = {SYS_fchown,      SYS_fchmod,    SYS_fsetxattr, SYS_fremovexattr,
-                                     SYS_pwrite64,    SYS_fsync,     SYS_renameat,  SYS_renameat2};
+    const std::vector<long> calls = {SYS_fchown,   SYS_fchmod, SYS_fsetxattr, SYS_fremovexattr,
+                                     SYS_pwrite64, SYS_fsync,  SYS_renameat,  SYS_renameat2};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const testsupport::SharedFolder folder(0755);
@@ -688,8 +698,7 @@ TEST(FileReplace, AnotherUsersFileIsWrittenInPlaceOrRefused) {
         {"a document the group may not write", 02775, 0644, OthersFile::Refuse, refused.c_str(), false},
         {"a drawing the group may write", 02775, 0664, OthersFile::TakeOver, "", true},
         {"a drawing the group may not write", 02775, 0644, OthersFile::TakeOver, "", false},
-        {"a drawing the group may not write, sticky folder", 03775, 0644, OthersFile::TakeOver, refused.c_str(),
-         false},
+        {"a drawing the group may not write, sticky folder", 03775, 0644, OthersFile::TakeOver, refused.c_str(), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -201,8 +201,9 @@ TEST_F(DrawingFile, LinkPlantedByAnotherUserIsRefused) {
     NewDrawing();
     AddCircles(1);
     EXPECT_LT(SaveAs(link), 0);
-    EXPECT_EQ(TakeError(), "Не удалось сохранить чертёж «" + link.string() + "»: ссылка «" + link.string() +
-                               "» принадлежит пользователю nobody: по ссылке другого пользователя файл не записывается");
+    EXPECT_EQ(TakeError(),
+              "Не удалось сохранить чертёж «" + link.string() + "»: ссылка «" + link.string() +
+                  "» принадлежит пользователю nobody: по ссылке другого пользователя файл не записывается");
     EXPECT_EQ(Active().fileName, "");
     ASSERT_EQ(doc->Close(TNoParam(), TNoParam()), S_OK);
     EXPECT_EQ(Bytes(victim), "victim");

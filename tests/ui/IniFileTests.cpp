@@ -255,8 +255,7 @@ TEST(IniFile, FailedWriteRaisesWithItsCauseAndLeavesTheOldFileByteForByte) {
                  return FileLeft(c.file, before, writeTwenty(c.file), c.cause);
              });
          }},
-        {"another user's file", dir / "others" / "p.vlt",
-         "нет доступа на запись: файл принадлежит пользователю nobody",
+        {"another user's file", dir / "others" / "p.vlt", "нет доступа на запись: файл принадлежит пользователю nobody",
          [&](const Case& c) {
              // Only root can give a file to another user.
              if (::geteuid() != 0) return 0;
