@@ -47,6 +47,9 @@ struct _tag_DRAWINGPARAMS {
     TDimensionParams dimensionParams;
     TSnapParams snapParams;
     TDrawProc drawProc = nullptr;
+    // Set by the kit at the sheet's end once the drawing is written under the sheet's output
+    // name: the sheet was opened under that name and its final save succeeded.
+    bool saved = false;
 };
 
 // The jobs of the current run in run order; empty between runs.
