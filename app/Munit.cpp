@@ -679,7 +679,8 @@ void TfrmMain::bCreateDrawingsClick(QObject*) {
         if (ProjectFileName.empty()) return;
     }
     // A folder the drawings cannot be written to as named stops the run once, with its name,
-    // before anything is drawn; also a folder just chosen in the save dialog.
+    // before anything is drawn; also a folder just chosen in the save dialog. So does a project
+    // that is one of its own drawings, which the run would write over.
     CheckProjectFolder(ProjectFileName);
 
     // The texts are converted before any job exists and before the server is hidden.
