@@ -155,9 +155,11 @@ TEST(ProjectFolder, AProjectThatIsOneOfItsDrawingsIsRefused) {
     const fs::path dir = testsupport::FreshOutputDir("project_folder_same_file");
     // A folder whose project's path is just within the system's limit: its drawings' are beyond.
     fs::path deep = dir / "deep";
-    while ((deep / "p.vlt").string().size() + 1 + 200 < PATH_MAX) deep /= std::string(200, 'd');
-    deep /= std::string(PATH_MAX - 1 - (deep / "p.vlt").string().size() - 1, 'e');
-    ASSERT_EQ((deep / "p.vlt").string().size(), std::size_t{PATH_MAX} - 1);
+    auto length = [&] { return (deep / "p.vlt").string().size(); };
+    // Each step leaves room for a last folder of at least one letter.
+    while (length() + 1 + 200 + 2 < PATH_MAX) deep /= std::string(200, 'd');
+    deep /= std::string(PATH_MAX - 2 - length(), 'e');
+    ASSERT_EQ(length(), std::size_t{PATH_MAX} - 1);
     struct Case {
         const char* what;
         fs::path folder;
