@@ -123,15 +123,40 @@ public:
     }
 };
 
+// The room a label has for its text, as the label reserves it when it computes the size a text
+// needs (a little more than it keeps when it paints): its contents less its margin, and less its
+// indent on the sides the text is aligned to; a framed label without an indent of its own keeps
+// the width of an 'x'.
+QSize TextRoom(const QLabel& label) {
+    int indent = label.indent();
+    if (indent < 0 && label.frameWidth() > 0)
+        indent = label.fontMetrics().horizontalAdvance(QLatin1Char('x')) - 2 * label.margin();
+    indent = std::max(indent, 0);
+    const Qt::Alignment align = label.alignment();
+    const QRect contents = label.contentsRect();
+    return QSize(contents.width() - 2 * label.margin() - (align & (Qt::AlignLeft | Qt::AlignRight) ? indent : 0),
+                 contents.height() - 2 * label.margin() - (align & (Qt::AlignTop | Qt::AlignBottom) ? indent : 0));
+}
+
+// Whether every line of `text` stands whole in the label's room, laid out as the label lays it
+// out: a line's height is that of the tallest font in it (a fallback font's may be taller), and
+// each line starts on a whole pixel, so the lines stand further apart than the font's line
+// spacing says.
+bool ShownWhole(const QLabel& label, const QSize& room, const QString& text) {
+    const QRect laidOut =
+        label.fontMetrics().boundingRect(QRect(QPoint(0, 0), room), static_cast<int>(label.alignment()), text);
+    return laidOut.height() <= room.height();
+}
+
 // The hint line after a run: how many drawings were saved and in which folder, and how many
 // sheets were not. Every line begins with a blank, as the hints do. The folder's name follows the
 // count where it fits on that line; else it has lines of its own, broken after a '/' where a line
 // is full, and is cut short in its middle where even so it would push the last line out of the
-// hint line.
+// hint line: the count's line and the failures' line always stand whole.
 QString RunSummary(std::size_t saved, std::size_t count, const std::string& folder, const QLabel& hintLine) {
-    const QFontMetrics metrics(hintLine.font());
-    const int width = hintLine.contentsRect().width();
-    auto fits = [&](const QString& text) { return metrics.horizontalAdvance(QLatin1Char(' ') + text) <= width; };
+    const QFontMetrics metrics = hintLine.fontMetrics();
+    const QSize room = TextRoom(hintLine);
+    auto fits = [&](const QString& text) { return metrics.horizontalAdvance(QLatin1Char(' ') + text) <= room.width(); };
     auto broken = [&](const QString& text) {
         QStringList lines;
         QString line;
@@ -148,23 +173,27 @@ QString RunSummary(std::size_t saved, std::size_t count, const std::string& fold
         lines.append(line);
         return lines;
     };
+    auto joined = [](const QStringList& lines) { return QLatin1Char(' ') + lines.join(QStringLiteral("\n ")); };
     const std::size_t failed = count - std::min(saved, count);
-    const int shown = std::max(1, hintLine.contentsRect().height() / metrics.lineSpacing());
-    const int folderLines = std::max(1, shown - 1 - (failed > 0 ? 1 : 0));
     const QString quoted = QStringLiteral("«") + Q(folder) + QStringLiteral("»");
     const QString head = Q("Создано чертежей: " + IntToStr(static_cast<int>(saved)) + " в папке");
-    QStringList lines;
-    if (fits(head + QLatin1Char(' ') + quoted)) {
-        lines = QStringList{head + QLatin1Char(' ') + quoted};
-    } else {
-        lines = broken(quoted);
-        for (int room = width * folderLines; lines.size() > folderLines && room > 0;
-             room -= metrics.averageCharWidth())
-            lines = broken(metrics.elidedText(quoted, Qt::ElideMiddle, room));
-        lines.prepend(head);
+    QStringList failures;
+    if (failed > 0) failures.append(Q("Не удалось создать: " + IntToStr(static_cast<int>(failed))));
+    if (fits(head + QLatin1Char(' ') + quoted)) return joined(QStringList{head + QLatin1Char(' ') + quoted} + failures);
+
+    // The folder gets the lines that the line pitch leaves beside the count's and the failures',
+    // fewer where a line in a fallback font stands taller.
+    int wholeLines = 0;
+    for (QString probe = QStringLiteral("x"); ShownWhole(hintLine, room, probe); probe += QStringLiteral("\nx"))
+        ++wholeLines;
+    QStringList lines = broken(quoted);
+    for (int folderLines = std::max(1, wholeLines - 1 - static_cast<int>(failures.size()));; --folderLines) {
+        for (int width = room.width() * folderLines; lines.size() > folderLines && width > 0;
+             width -= metrics.averageCharWidth())
+            lines = broken(metrics.elidedText(quoted, Qt::ElideMiddle, width));
+        if (folderLines == 1 || ShownWhole(hintLine, room, joined(QStringList{head} + lines + failures))) break;
     }
-    if (failed > 0) lines.append(Q("Не удалось создать: " + IntToStr(static_cast<int>(failed))));
-    return QLatin1Char(' ') + lines.join(QStringLiteral("\n "));
+    return joined(QStringList{head} + lines + failures);
 }
 
 // The grid's cells hold their text one pixel in from the left edge: Qt's item views keep three
@@ -502,11 +531,14 @@ void TfrmMain::vleMainParametersEnter(QObject*) {
 void TfrmMain::vleMainParametersSetEditText(QObject*, int ACol, int ARow, const std::string& Value) {
     FModified = true;
     // An edit ends the last run's summary: the hint line shows the row's hint again.
-    if (FRunSummaryShown && ARow >= 1 && ARow <= kRows) {
-        stParametersHint->setText(Q(kParameterRows[ARow - 1].hint));
-        FRunSummaryShown = false;
-    }
+    EndRunSummary(ARow);
     if (ACol == 1 && ARow == kShapeRow) ShowHintPicture(IsTriangular(Value) ? "v1_triangle.bmp" : "v1_rectangle.bmp");
+}
+
+void TfrmMain::EndRunSummary(int ARow) {
+    if (!FRunSummaryShown) return;
+    stParametersHint->setText(ARow >= 1 && ARow <= kRows ? Q(kParameterRows[ARow - 1].hint) : QString());
+    FRunSummaryShown = false;
 }
 
 void TfrmMain::ShowHintPicture(const std::string& fileName) {
@@ -580,6 +612,8 @@ void TfrmMain::mmOpenProjectClick(QObject*) {
     ProjectFileName = odMain.FileName;
     for (int row = 1; row <= kRows; ++row) vleMainParameters->SetCell(1, row, values[row - 1]);
     FModified = false;
+    // The last run's summary was of another project.
+    EndRunSummary(vleMainParameters->currentRow() + 1);
 }
 
 void TfrmMain::mmNewProjectClick(QObject*) {
@@ -587,6 +621,7 @@ void TfrmMain::mmNewProjectClick(QObject*) {
     ProjectFileName.clear();
     for (int row = 1; row <= kRows; ++row) vleMainParameters->SetCell(1, row, kParameterRows[row - 1].startValue);
     FModified = false;
+    EndRunSummary(vleMainParameters->currentRow() + 1);
 }
 
 void TfrmMain::mmExitClick(QObject*) {
@@ -632,6 +667,9 @@ std::unique_ptr<JobRun> TfrmMain::BuildJobList() {
 void TfrmMain::bCreateDrawingsClick(QObject*) {
     // A sheet's message box must not start a second run inside this one.
     if (FRunning) return;
+    // The last run's summary goes first: a run stopped below must not seem to have drawn what
+    // the one before it drew.
+    EndRunSummary(vleMainParameters->currentRow() + 1);
     // A value the grid would refuse (a project file may hold one) stops the run before anything
     // is asked, saved or drawn.
     if (!GridValuesAccepted()) return;
@@ -641,7 +679,8 @@ void TfrmMain::bCreateDrawingsClick(QObject*) {
         if (ProjectFileName.empty()) return;
     }
     // A folder the drawings cannot be written to as named stops the run once, with its name,
-    // before anything is drawn; also a folder just chosen in the save dialog.
+    // before anything is drawn; also a folder just chosen in the save dialog. So does a project
+    // that is one of its own drawings, which the run would write over.
     CheckProjectFolder(ProjectFileName);
 
     // The texts are converted before any job exists and before the server is hidden.

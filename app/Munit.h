@@ -97,6 +97,9 @@ private:
     // Stands the window at its place, or as near to it as keeps its frame wholly on the screen.
     void PlaceOnScreen();
     void ShowHintPicture(const std::string& fileName);
+    // Ends the last run's summary, if the hint line shows it: the line shows the hint of row
+    // `ARow` instead, as when the row is selected (nothing for a row out of the grid's range).
+    void EndRunSummary(int ARow);
     // The grid's rule for a value: the message that refuses the text, or "" when it is a number
     // within the row's bounds (rows 1 to 17) or one of the row's pick items (rows 18 to 20). A
     // bound row (2 or 3) that is not a number throws the conversion error.

@@ -3,6 +3,7 @@
 // the sheets, and the cross-sheet size lookup.
 #include "drawing_kit/Drawengine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -79,6 +80,20 @@ std::wstring Statement(const wchar_t* call, const std::wstring& path) {
 // (already reported): it has no file, so its Save has nothing to write and nothing to report.
 IAcadDocument* unnamedSheet = nullptr;
 
+// The drawing OpenSheet last named under its sheet's output name, and the job it was opened for:
+// the sheet's end marks that job saved once the drawing is written. The job is looked for among
+// the run's jobs before it is marked, never read before: its run may have ended meanwhile and
+// destroyed it.
+IAcadDocument* namedSheet = nullptr;
+_tag_DRAWINGPARAMS* namedSheetJob = nullptr;
+
+// The job of the drawing just written, marked saved while it is still one of the run's jobs.
+void MarkSheetSaved(const IAcadDocument* document) {
+    if (document != namedSheet) return;
+    const auto job = std::find(DrawingJobs.begin(), DrawingJobs.end(), namedSheetJob);
+    if (job != DrawingJobs.end()) (*job)->saved = true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -107,6 +122,8 @@ void ShowComErrorInfo() {
 // ---------------------------------------------------------------------------------------------
 void OpenSheet(_tag_DRAWINGPARAMS* job, IAcadDocumentPtr* document) {
     unnamedSheet = nullptr;
+    namedSheet = nullptr;
+    namedSheetJob = nullptr;
     std::wstring buffer;
     IAcadDocumentsPtr documents;
     if (AcadApp) AcadApp->get_Documents(&documents);
@@ -154,7 +171,10 @@ void OpenSheet(_tag_DRAWINGPARAMS* job, IAcadDocumentPtr* document) {
         (*document)->Close(TNoParam(), TNoParam());
         *document = working;
         unnamedSheet = working.get();
+        return;
     }
+    namedSheet = document->get();
+    namedSheetJob = job;
 }
 
 void SaveAndCloseSheet(IAcadDocumentPtr* document) {
@@ -163,6 +183,9 @@ void SaveAndCloseSheet(IAcadDocumentPtr* document) {
     // A drawing that cannot be written keeps the earlier file under its name; the user is told.
     const HRESULT saved = (*document)->Save();
     if (document->get() != unnamedSheet) kit::Tested(saved);
+    if (SUCCEEDED(saved)) MarkSheetSaved(document->get());
+    namedSheet = nullptr;
+    namedSheetJob = nullptr;
     WaitForAcad();
     (*document)->Close(TNoParam(), TNoParam());
 }

@@ -23,7 +23,8 @@ void ShowComErrorInfo();
 // A template that cannot be opened, or an output file that cannot be written, is reported
 // (ShowComErrorInfo, once); the holder then receives the blank working document, which has no
 // file name: the procedure draws on harmlessly and nothing is written under the output name
-// (and a template is never overwritten by the sheet's final Save).
+// (and a template is never overwritten by the sheet's final Save). The sheet's end marks the
+// job saved once it wrote the drawing so named.
 void OpenSheet(_tag_DRAWINGPARAMS* job, IAcadDocumentPtr* document);
 
 // ---------------------------------------------------------------------------------------------
@@ -120,7 +121,8 @@ IAcadArcPtr DrawArc(IAcadModelSpacePtr* modelSpace, double cx, double cy, double
 IAcadCirclePtr DrawCircle(IAcadModelSpacePtr* modelSpace, double cx, double cy, double radius);
 // The end of a sheet: waits, saves and closes the document. A failed Save is reported
 // (ShowComErrorInfo), except for the blank working document OpenSheet handed out after its own
-// report, which has no file to save.
+// report, which has no file to save. A Save that wrote the drawing OpenSheet named sets `saved`
+// on its job, when that job is still in DrawingJobs.
 void SaveAndCloseSheet(IAcadDocumentPtr* document);
 // After OpenSheet: waits and takes the document's model space.
 IAcadModelSpacePtr SheetModelSpace(IAcadDocumentPtr* document);

@@ -1,8 +1,9 @@
 // The data every sheet uses: the design parameters of the run, the shell globals, the drawing
-// job with its two keyed maps, the snap-point record and the run's job list; the check that the
-// project's folder can receive the drawings.
+// job with its two keyed maps, the snap-point record and the run's job list; the sheets of a
+// run's drawings and their file names; the check that the project's folder can receive them.
 #pragma once
 
+#include <array>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -47,6 +48,9 @@ struct _tag_DRAWINGPARAMS {
     TDimensionParams dimensionParams;
     TSnapParams snapParams;
     TDrawProc drawProc = nullptr;
+    // Set by the kit at the sheet's end once the drawing is written under the sheet's output
+    // name: the sheet was opened under that name and its final save succeeded.
+    bool saved = false;
 };
 
 // The jobs of the current run in run order; empty between runs.
@@ -58,6 +62,10 @@ extern std::string TemplatesDir;
 // The drawing server's application object and its state object, held for the program's life.
 extern IAcadApplicationPtr AcadApp;
 extern IAcadStatePtr AcadState;
+
+// The sheet numbers of a run's drawings in run order: the fourteen detail sheets, the assembly
+// (100) and the specification sheet (101).
+inline constexpr std::array<int, 16> kDrawingSheets = {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 15, 18, 100, 101};
 
 // The file name a sheet's drawing is saved under in the project's folder: "drw_" + the sheet
 // number + ".dxf", "drw_composition.dxf" for the assembly (100), "drw_spec.dxf" for the
@@ -75,6 +83,8 @@ public:
 // to another folder or to none, and a control character in it is refused by the server for
 // each drawing. Raises EProjectFolderError, naming the folder with its stray bytes and control
 // characters shown as escapes (\xFF, \x09, \u2028), for such a name and for a folder in which
-// the drawings cannot be made (missing, not writable, on a read-only disk); does nothing for
-// any other.
+// the drawings cannot be made (missing, not writable, on a read-only disk). Raises it as well,
+// naming the project, for a project that is itself one of the run's drawings: named as one of
+// them, or the same file as one under its name in the folder (a symbolic or a hard link), which
+// the run would write over. Does nothing for any other.
 void CheckProjectFolder(const std::string& projectFileName);

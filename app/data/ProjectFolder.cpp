@@ -1,10 +1,16 @@
 // The check of the project's folder, declared with the shell globals.
 #include "app/data/DesignParams.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "platform/com/CodePage1251.h"
 #include "platform/com/Com.h"
@@ -55,6 +61,55 @@ std::string FolderRefusal(const FileFailure& failure, const std::string& folder)
     return FileFailureReason(failure, FileAccess::Read);
 }
 
+// A folder held open to look at what stands in it, reached one name at a time from "/" or the
+// working folder as the system walks a path (links followed), so that no path is too long for it.
+class HeldFolder {
+public:
+    explicit HeldFolder(const std::string& folder)
+        : fd_(::open(folder.starts_with('/') ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC)) {
+        for (std::size_t start = 0; fd_ >= 0 && start < folder.size();) {
+            const std::size_t end = std::min(folder.find('/', start), folder.size());
+            const std::string name = folder.substr(start, end - start);
+            start = end + 1;
+            if (name.empty() || name == ".") continue;
+            const int next = ::openat(fd_, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            ::close(fd_);
+            fd_ = next;
+        }
+    }
+    ~HeldFolder() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    HeldFolder(const HeldFolder&) = delete;
+    HeldFolder& operator=(const HeldFolder&) = delete;
+
+    // Device and inode of the file under `name` in the folder, its links followed; nothing where
+    // nothing can be reached under the name.
+    std::optional<std::pair<dev_t, ino_t>> Identity(const std::string& name) const {
+        struct stat st {};
+        if (fd_ < 0 || name.empty() || ::fstatat(fd_, name.c_str(), &st, 0) != 0) return std::nullopt;
+        return std::pair(st.st_dev, st.st_ino);
+    }
+
+private:
+    int fd_;
+};
+
+// A project that is one of its own drawings, which the run would write over it: by its name, or
+// as the same file as a drawing's name in its folder (a symbolic or a hard link either way).
+void CheckProjectIsNoDrawing(const std::string& projectFileName, const std::string& folder, const std::string& name) {
+    const HeldFolder held(folder);
+    const std::optional<std::pair<dev_t, ino_t>> project = held.Identity(name);
+    for (const int sheet : kDrawingSheets) {
+        const std::string drawing = DrawingFileName(sheet);
+        if (name == drawing || (project && held.Identity(drawing) == project))
+            throw EProjectFolderError("Проект «" + Visible(projectFileName) + "» — это тот же файл, что и чертеж «" +
+                                      drawing +
+                                      "» в его папке: чертеж записал бы поверх проекта. "
+                                      "Сохраните проект под другим именем.");
+    }
+}
+
 }  // namespace
 
 void CheckProjectFolder(const std::string& projectFileName) {
@@ -78,4 +133,6 @@ void CheckProjectFolder(const std::string& projectFileName) {
         throw EProjectFolderError("Чертежи не могут быть сохранены в папке проекта «" + folder +
                                   "»: " + FolderRefusal(failure, folder) + ". Сохраните проект в другой папке.");
     }
+    CheckProjectIsNoDrawing(projectFileName, folder,
+                            slash == std::string::npos ? projectFileName : projectFileName.substr(slash + 1));
 }

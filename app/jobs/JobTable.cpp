@@ -1,9 +1,6 @@
 #include "app/jobs/JobTable.h"
 
-#include <sys/stat.h>
-
-#include <filesystem>
-#include <system_error>
+#include <algorithm>
 
 #include "assembly/AssemblySheets.h"
 #include "parts/SheetProcedures.h"
@@ -58,41 +55,12 @@ JobRun::~JobRun() {
     }
 }
 
-std::map<std::string, JobRun::FileIdentity> JobRun::DrawingFiles() {
-    std::map<std::string, FileIdentity> files;
-    std::error_code error;
-    // A project named without a folder stands in the working folder.
-    std::filesystem::path folder = std::filesystem::path(ProjectFileName).parent_path();
-    if (folder.empty()) folder = ".";
-    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error)) {
-        const std::string name = entry->path().filename().string();
-        if (!name.starts_with("drw_") || !name.ends_with(".dxf")) continue;
-        struct stat st {};
-        if (stat(entry->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        files[name] =
-            FileIdentity{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
-                         static_cast<unsigned long long>(st.st_size),
-                         st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec,
-                         st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
-    }
-    return files;
-}
-
 std::size_t JobRun::SavedDrawings() const {
-    const std::map<std::string, FileIdentity> now = DrawingFiles();
-    std::size_t saved = 0;
-    for (const _tag_DRAWINGPARAMS* job : jobs_) {
-        const auto after = now.find(DrawingFileName(job->type));
-        if (after == now.end()) continue;
-        const auto before = filesBefore_.find(after->first);
-        if (before == filesBefore_.end() || !(before->second == after->second)) ++saved;
-    }
-    return saved;
+    return static_cast<std::size_t>(
+        std::count_if(jobs_.begin(), jobs_.end(), [](const _tag_DRAWINGPARAMS* job) { return job->saved; }));
 }
 
 void JobRun::Run(const std::function<void(std::size_t index, std::size_t count)>& beforeJob) {
-    filesBefore_ = DrawingFiles();
     for (std::size_t i = 0; i < jobs_.size(); ++i) {
         if (beforeJob) beforeJob(i, jobs_.size());
         jobs_[i]->drawProc(jobs_[i]);

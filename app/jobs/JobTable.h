@@ -5,8 +5,6 @@
 
 #include <cstddef>
 #include <functional>
-#include <map>
-#include <string>
 #include <vector>
 
 #include "app/data/DesignParams.h"
@@ -33,22 +31,11 @@ public:
     // job i (from 0) of the n. An exception ends the loop and goes on to the caller.
     void Run(const std::function<void(std::size_t index, std::size_t count)>& beforeJob = {});
     const std::vector<_tag_DRAWINGPARAMS*>& Jobs() const { return jobs_; }
-    // How many of the jobs have saved their drawing since Run began: the drawing's file in the
-    // folder of ProjectFileName was made or replaced. A sheet whose save failed (reported by its
-    // procedure) left the earlier file, or none; a job that did not run saved nothing.
+    // How many of the jobs saved their drawing: the kit marked each that its sheet's end wrote
+    // under the sheet's name. A sheet whose save failed (reported by its procedure) and a job
+    // that did not run saved nothing.
     std::size_t SavedDrawings() const;
 
 private:
-    // What tells a file from the one that replaced it under the same name: a save writes a new
-    // file and renames it over the old one.
-    struct FileIdentity {
-        unsigned long long device = 0, inode = 0, size = 0;
-        long long changed = 0, modified = 0;  // nanoseconds
-        bool operator==(const FileIdentity&) const = default;
-    };
-    static std::map<std::string, FileIdentity> DrawingFiles();
-
     std::vector<_tag_DRAWINGPARAMS*> jobs_;
-    // The drawings' files in the project's folder as Run found them, by name.
-    std::map<std::string, FileIdentity> filesBefore_;
 };

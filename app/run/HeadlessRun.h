@@ -17,7 +17,8 @@ public:
     // fetched (AcadApp, AcadState); TemplatesDir and ProjectFileName set, so the sheets are
     // drawn from `templatesDir` into the project file's folder. A server that does not start
     // leaves AcadApp empty (Connected() is false); nothing is shown. A project folder whose name
-    // the server cannot take unchanged raises EProjectFolderError before anything is done.
+    // the server cannot take unchanged, or a project that is one of its own drawings, raises
+    // EProjectFolderError before anything is done.
     HeadlessRun(const std::filesystem::path& templatesDir, const std::filesystem::path& projectFile);
     // Deletes the jobs, closes every drawing, quits the server, clears the globals and ends COM.
     ~HeadlessRun();

@@ -1,13 +1,17 @@
 // The folder of the project, which takes the drawings of a run: a name the drawing server cannot
 // take unchanged, or a folder the drawings cannot be made in, is refused once, by its name,
-// before anything is drawn.
+// before anything is drawn; so is a project that is itself one of the drawings.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
+#include <functional>
+#include <set>
 
 #include "app/data/DesignParams.h"
 #include "tests/app/WindowFixture.h"
+#include "tests/support/DrawingFixture.h"
 #include "tests/support/FileFaults.h"
 #include "tests/support/TestSupport.h"
 
@@ -123,6 +127,84 @@ TEST(ProjectFolder, ANameWithoutAFolderIsTheWorkingFolders) {
                       "Сохраните проект в другой папке.");
 }
 
+// The refusal of a project that is one of its own drawings.
+std::string SameFileRefusal(const std::string& project, const std::string& drawing) {
+    return "Проект «" + project + "» — это тот же файл, что и чертеж «" + drawing +
+           "» в его папке: чертеж записал бы поверх проекта. Сохраните проект под другим именем.";
+}
+
+// The sheets whose drawings the check looks for are the sheets a real run writes.
+TEST(ProjectFolder, TheDrawingsCheckedAreTheOnesARunWrites) {
+    testsupport::DrawingSession session("project_folder_run_sheets");
+    std::vector<int> written;
+    for (const _tag_DRAWINGPARAMS* job : session.RunJobTable()) {
+        SCOPED_TRACE(job->type);
+        written.push_back(job->type);
+        EXPECT_TRUE(job->saved);
+        EXPECT_TRUE(fs::is_regular_file(session.Folder() / DrawingFileName(job->type)));
+    }
+    EXPECT_EQ(written, std::vector<int>(kDrawingSheets.begin(), kDrawingSheets.end()));
+    EXPECT_EQ(session.MessageCount(), 0u) << session.MessagesText();
+}
+
+// A project that is one of its own drawings is refused, naming it: by its name, or as the same
+// file as a drawing's name in its folder, through a link either way or as a hard link, also where
+// a drawing's path is longer than the system takes in one piece. A name only like a drawing's,
+// and a drawing's name that is another file, are taken.
+TEST(ProjectFolder, AProjectThatIsOneOfItsDrawingsIsRefused) {
+    const fs::path dir = testsupport::FreshOutputDir("project_folder_same_file");
+    // A folder whose project's path is just within the system's limit: its drawings' are beyond.
+    fs::path deep = dir / "deep";
+    auto length = [&] { return (deep / "p.vlt").string().size(); };
+    // Each step leaves room for a last folder of at least one letter.
+    while (length() + 1 + 200 + 2 < PATH_MAX) deep /= std::string(200, 'd');
+    deep /= std::string(PATH_MAX - 2 - length(), 'e');
+    ASSERT_EQ(length(), std::size_t{PATH_MAX} - 1);
+    struct Case {
+        const char* what;
+        fs::path folder;
+        const char* project;
+        std::function<void()> beside;  // makes the links beside the project, in the folder as working folder
+        const char* drawing;           // the drawing named in the refusal; nullptr where it is taken
+    };
+    const Case cases[] = {
+        {"named as a detail sheet", dir / "a", "drw_1.dxf", {}, "drw_1.dxf"},
+        {"named as the assembly", dir / "b", "drw_composition.dxf", {}, "drw_composition.dxf"},
+        {"a drawing's name links to it", dir / "c", "p.vlt", [] { fs::create_symlink("p.vlt", "drw_2.dxf"); },
+         "drw_2.dxf"},
+        {"it links to a drawing", dir / "d", "p.vlt",
+         [] {
+             fs::rename("p.vlt", "drw_13.dxf");
+             fs::create_symlink("drw_13.dxf", "p.vlt");
+         },
+         "drw_13.dxf"},
+        {"a hard link", dir / "e", "p.vlt", [] { fs::create_hard_link("p.vlt", "drw_spec.dxf"); }, "drw_spec.dxf"},
+        {"a long path", deep, "p.vlt", [] { fs::create_symlink("p.vlt", "drw_composition.dxf"); },
+         "drw_composition.dxf"},
+        {"only like a drawing's name", dir / "f", "drw_1.dxf.vlt", {}, nullptr},
+        {"a sheet no run has", dir / "g", "drw_7.dxf", {}, nullptr},
+        {"drawings that are other files", dir / "h", "p.vlt",
+         [] {
+             WriteFile("drw_2.dxf", "drawing");
+             fs::create_symlink("drw_2.dxf", "drw_3.dxf");
+         },
+         nullptr},
+    };
+    const fs::path before = fs::current_path();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directories(c.folder);
+        fs::current_path(c.folder);
+        WriteFile(c.project, "[Main Parameters]\r\n");
+        if (c.beside) c.beside();
+        fs::current_path(before);
+        const std::string project = (c.folder / c.project).string();
+        EXPECT_EQ(Refusal(project), c.drawing ? SameFileRefusal(project, c.drawing) : "");
+    }
+    // Every file the tests leave under a drawing's name is audited as a drawing.
+    fs::remove_all(dir);
+}
+
 class ProjectFolderRun : public WindowTest {
 protected:
     void SetUp() override {
@@ -155,6 +237,47 @@ TEST_F(ProjectFolderRun, AFolderWithATabInItsNameIsRefusedOnce) {
                                              "/with\\x09tab» содержит управляющий символ (U+0009): чертежи не могут "
                                              "быть сохранены в ней. Переименуйте папку или сохраните проект в другой.");
     ExpectNothingDrawnIn(folder);
+}
+
+// A project that is one of its own drawings is refused once, naming it, before anything is
+// drawn: the project stays byte for byte.
+TEST_F(ProjectFolderRun, AProjectThatIsOneOfItsDrawingsIsRefusedOnceAndKept) {
+    struct Case {
+        const char* folder;
+        const char* project;
+        const char* link;  // a drawing's name made a link to the project; nullptr for none
+        const char* drawing;
+    };
+    const Case cases[] = {
+        {"named-1", "drw_1.dxf", nullptr, "drw_1.dxf"},
+        {"named-spec", "drw_spec.dxf", nullptr, "drw_spec.dxf"},
+        {"linked", "p.vlt", "drw_2.dxf", "drw_2.dxf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const fs::path folder = Projects() / c.folder;
+        fs::create_directories(folder);
+        const fs::path project = folder / c.project;
+        dialogs_.files = {project.string()};
+        form_->mmSaveProjectAs->trigger();
+        ASSERT_EQ(ProjectFileName, project.string()) << dialogs_.Texts();
+        if (c.link) fs::create_symlink(c.project, folder / c.link);
+        const std::string bytes = ReadFile(project);
+        dialogs_.messages.clear();
+        ClickButton();
+        ASSERT_EQ(dialogs_.messages.size(), 1u) << dialogs_.Texts();
+        EXPECT_EQ(dialogs_.messages[0].text, SameFileRefusal(project.string(), c.drawing));
+        EXPECT_EQ(ReadFile(project), bytes);
+        EXPECT_FALSE(bytes.empty());
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+        std::set<std::string> kept = {c.project};
+        if (c.link) kept.insert(c.link);
+        EXPECT_EQ(names, kept);
+        EXPECT_TRUE(DrawingJobs.empty());
+        // Every file the tests leave under a drawing's name is audited as a drawing.
+        fs::remove_all(folder);
+    }
 }
 
 TEST_F(ProjectFolderRun, AReadOnlyFolderIsRefusedOnce) {

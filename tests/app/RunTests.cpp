@@ -1,12 +1,14 @@
 #include <QCoreApplication>
-#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -36,7 +38,9 @@ struct Observation {
 };
 std::vector<Observation> observations;
 QLabel* observedHint = nullptr;
-int throwAt = -1;  // the position whose procedure throws
+int throwAt = -1;               // the position whose procedure throws
+std::set<int> savedPositions;   // the positions whose procedure saves its drawing
+bool anotherRunWrites = false;  // the file of each job's drawing is written meanwhile, as by another run
 
 template <int Position>
 void ObservingProc(_tag_DRAWINGPARAMS* job) {
@@ -62,10 +66,45 @@ void ObservingProc(_tag_DRAWINGPARAMS* job) {
     // The job reaches its procedure with a zero header and empty maps; it keeps what it stores.
     EXPECT_EQ(job->type, 0);
     EXPECT_TRUE(job->dimensionParams.empty());
+    EXPECT_FALSE(job->saved);
     job->type = Position;
     job->dimensionParams["D" + std::to_string(Position) + "R1"] = Position;
+    job->saved = savedPositions.contains(Position);
+    if (anotherRunWrites)
+        fs::copy_file(testsupport::SourceDir() / "templates" / "a4.dxf",
+                      fs::path(ProjectFileName).parent_path() / DrawingFileName(Position),
+                      fs::copy_options::overwrite_existing);
     observations.push_back(o);
     if (Position == throwAt) throw std::runtime_error("sheet procedure failed");
+}
+
+// Whether the label shows every line of its text whole, read from its pixels: made larger, the
+// same label has ink only within the rectangle its contents have at its own size, and there the
+// same pixels as at its own size. (A band of one pixel along the frame is left to the frame,
+// which a scaled label draws partly inside its contents.)
+bool ShowsItsTextWhole(QLabel& label) {
+    const QSize size = label.size();
+    const QSize larger(400, 400);
+    const QImage shown = label.grab().toImage();
+    label.resize(size + larger);
+    const QImage large = label.grab().toImage();
+    const QRect largeContents = label.contentsRect();
+    label.resize(size);
+    const qreal ratio = shown.devicePixelRatio();
+    auto device = [ratio](const QRect& r) {
+        return QRect(qRound(r.x() * ratio), qRound(r.y() * ratio), qRound(r.width() * ratio),
+                     qRound(r.height() * ratio));
+    };
+    const QRect inside = device(label.contentsRect().adjusted(1, 1, -1, -1));
+    const QRect room = device(largeContents.adjusted(1, 1, -1, -1));
+    const QPoint empty(size.width() + larger.width() / 2, size.height() + larger.height() / 2);
+    const QRgb background = large.pixel(qRound(empty.x() * ratio), qRound(empty.y() * ratio));
+    for (int y = room.top(); y <= room.bottom(); ++y)
+        for (int x = room.left(); x <= room.right(); ++x) {
+            const QRgb ink = large.pixel(x, y);
+            if (inside.contains(x, y) ? shown.pixel(x, y) != ink : ink != background) return false;
+        }
+    return true;
 }
 
 // The hint line after a run, read back: the count of drawings saved, the folder (its lines
@@ -74,16 +113,13 @@ struct RunSummary {
     int saved = -1;
     std::string folder;
     int failed = 0;
-    bool linesFit = true;  // every line within the hint line's width, and no more lines than it shows
+    bool shownWhole = false;  // every line of it whole, from the hint line's pixels
 };
-RunSummary ReadRunSummary(const QLabel& hint) {
+RunSummary ReadRunSummary(QLabel& hint) {
     RunSummary summary;
-    const QStringList lines = hint.text().split('\n');
-    const QFontMetrics metrics(hint.font());
-    summary.linesFit = lines.size() <= hint.contentsRect().height() / metrics.lineSpacing();
+    summary.shownWhole = ShowsItsTextWhole(hint);
     QString folder;
-    for (const QString& line : lines) {
-        summary.linesFit = summary.linesFit && metrics.horizontalAdvance(line) <= hint.contentsRect().width();
+    for (const QString& line : hint.text().split('\n')) {
         const QString text = line.mid(1);  // after the blank that begins every line
         EXPECT_TRUE(line.startsWith(' ')) << line.toStdString();
         // The folder stands after the count where it fits there, else on lines of its own.
@@ -101,6 +137,17 @@ RunSummary ReadRunSummary(const QLabel& hint) {
     return summary;
 }
 
+// Whether a summary's folder is `folder`: whole, or cut short in its middle where the hint line
+// has too few lines for it.
+bool NamesFolder(const std::string& shown, const std::string& folder) {
+    if (shown == folder) return true;
+    const std::size_t cut = shown.find("…");
+    if (cut == std::string::npos) return false;
+    const std::string head = shown.substr(0, cut);
+    const std::string tail = shown.substr(cut + std::string("…").size());
+    return head.size() + tail.size() < folder.size() && folder.starts_with(head) && folder.ends_with(tail);
+}
+
 template <int... P>
 std::vector<TDrawProc> ObservingTable(std::integer_sequence<int, P...>) {
     return {&ObservingProc<P + 1>...};
@@ -112,6 +159,8 @@ protected:
         WindowTest::SetUp();
         observations.clear();
         throwAt = -1;
+        savedPositions.clear();
+        anotherRunWrites = false;
         table_ = ObservingTable(std::make_integer_sequence<int, 16>());
         SetJobTableForTests(&table_);
     }
@@ -151,7 +200,8 @@ protected:
         const RunSummary summary = ReadRunSummary(*form_->stParametersHint);
         EXPECT_EQ(summary.saved, 0);
         EXPECT_EQ(summary.failed, 16);
-        EXPECT_EQ(summary.folder, fs::path(ProjectFileName).parent_path().string());
+        EXPECT_TRUE(NamesFolder(summary.folder, fs::path(ProjectFileName).parent_path().string())) << summary.folder;
+        EXPECT_TRUE(summary.shownWhole) << HintText();
         EXPECT_EQ(Visible(), VARIANT_TRUE);
     }
     std::vector<TDrawProc> table_;
@@ -366,8 +416,8 @@ TEST_F(Run, TheHintLineSaysHowManyDrawingsWereSavedAndWhere) {
         const RunSummary summary = ReadRunSummary(*form_->stParametersHint);
         EXPECT_EQ(summary.saved, c.saved);
         EXPECT_EQ(summary.failed, 16 - c.saved);
-        EXPECT_EQ(summary.folder, folder);
-        EXPECT_TRUE(summary.linesFit) << HintText();
+        EXPECT_TRUE(NamesFolder(summary.folder, folder)) << summary.folder;
+        EXPECT_TRUE(summary.shownWhole) << HintText();
     }
     EXPECT_TRUE(fs::exists(Projects() / "drw_composition.dxf"));
 
@@ -397,10 +447,144 @@ TEST_F(Run, ALongFolderNameIsCutShortAndTheCountsStayInSight) {
     const RunSummary summary = ReadRunSummary(*form_->stParametersHint);
     EXPECT_EQ(summary.saved, 0);
     EXPECT_EQ(summary.failed, 16);
-    EXPECT_TRUE(summary.linesFit) << HintText();
-    EXPECT_NE(summary.folder.find("…"), std::string::npos) << summary.folder;
+    EXPECT_TRUE(summary.shownWhole) << HintText();
+    EXPECT_NE(summary.folder, deep);
+    EXPECT_TRUE(NamesFolder(summary.folder, deep)) << summary.folder;
     EXPECT_EQ(summary.folder.substr(0, 5), deep.substr(0, 5));
     EXPECT_EQ(summary.folder.substr(summary.folder.size() - 9), deep.substr(deep.size() - 9));
+}
+
+// The summary counts the sheets whose own save wrote their drawing, as the kit marked them:
+// drawings that another run writes into the folder meanwhile do not count, and a run that a
+// sheet ended counts the sheets saved before it.
+TEST_F(Run, TheSummaryCountsTheSheetsThatSavedTheirDrawing) {
+    OpenNamedProject();
+    std::set<int> every;
+    for (int position = 1; position <= 16; ++position) every.insert(position);
+    std::set<int> allButTheAssembly = every;
+    allButTheAssembly.erase(15);
+    struct Case {
+        const char* what;
+        std::set<int> saved;
+        int throwsAt;
+        bool anotherRunWrites;
+        int count;
+    };
+    const Case cases[] = {
+        {"every sheet", every, -1, false, 16},
+        {"all but the assembly", allButTheAssembly, -1, false, 15},
+        {"none, while another run writes the files", {}, -1, true, 0},
+        {"two before a sheet that throws", {1, 2, 5}, 4, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        savedPositions = c.saved;
+        throwAt = c.throwsAt;
+        observations.clear();
+        dialogs_.messages.clear();
+        anotherRunWrites = c.anotherRunWrites;
+        ClickButton();
+        EXPECT_EQ(dialogs_.messages.size(), c.throwsAt > 0 ? 1u : 0u) << dialogs_.Texts();
+        const RunSummary summary = ReadRunSummary(*form_->stParametersHint);
+        EXPECT_EQ(summary.saved, c.count);
+        EXPECT_EQ(summary.failed, 16 - c.count);
+        EXPECT_TRUE(summary.shownWhole) << HintText();
+    }
+}
+
+// The summary tells of the run just made: a new project, another project opened and the start of
+// the next run take it away, the last also when that run is stopped before it draws. The hint
+// line then shows the current row's hint.
+TEST_F(Run, TheSummaryGoesWithANewOrOpenedProjectAndAtTheNextRun) {
+    OpenNamedProject();
+    const fs::path project = ProjectFileName;
+    SelectCell(5);
+    const std::string rowHint = HintText();
+    ASSERT_EQ(rowHint, " Расстояние между ножками одной базы \n Min: 120, Max: 180");
+    auto summaryShown = [&] { return HintText().rfind(" Создано чертежей: ", 0) == 0; };
+    auto run = [&] {
+        ClickButton();
+        return summaryShown();
+    };
+
+    ASSERT_TRUE(run());
+    form_->mmNewProject->trigger();
+    EXPECT_EQ(HintText(), rowHint);
+
+    // Open: a cancelled dialog changes nothing; a project opened ends the summary.
+    const fs::path other = Projects() / "other" / "other.vlt";
+    fs::create_directories(other.parent_path());
+    WriteFile(other, "[Main Parameters]\nB1=15\n");
+    dialogs_.files = {project.string()};
+    form_->mmOpenProject->trigger();
+    ASSERT_TRUE(run());
+    dialogs_.files = {""};
+    form_->mmOpenProject->trigger();
+    EXPECT_TRUE(summaryShown()) << HintText();
+    dialogs_.files = {other.string()};
+    form_->mmOpenProject->trigger();
+    ASSERT_EQ(ProjectFileName, other.string());
+    EXPECT_EQ(HintText(), rowHint);
+
+    // A run that the folder check stops: the earlier run's summary does not stay.
+    ASSERT_TRUE(run());
+    fs::remove_all(other.parent_path());
+    dialogs_.messages.clear();
+    observations.clear();
+    ClickButton();
+    ASSERT_EQ(dialogs_.messages.size(), 1u) << dialogs_.Texts();
+    EXPECT_TRUE(observations.empty());
+    EXPECT_EQ(HintText(), rowHint);
+}
+
+// Runs at whatever scale the process has (the test below starts it at 1, 2 and 3): with one
+// sheet not saved, a folder whose name would take four or five lines of the hint line is cut
+// short in its middle, and the count's line and the failures' line stand whole.
+using RunSummaryOnScreen = Run;
+TEST_F(RunSummaryOnScreen, TheCountsStandWholeBesideAFolderOfFourOrFiveLines) {
+    OpenWindow();
+    observedHint = form_->stParametersHint;
+    QLabel& hint = *form_->stParametersHint;
+    std::printf("device pixel ratio %g\n", hint.devicePixelRatioF());
+    std::fflush(stdout);
+    savedPositions = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16};
+    const int lineWidth = hint.contentsRect().width();
+    auto linesOf = [&](const std::string& folder) {
+        return hint.fontMetrics().horizontalAdvance(QString::fromStdString(" «" + folder + "»")) /
+               static_cast<double>(lineWidth);
+    };
+    std::string deep = Projects().string();
+    int runs = 0;
+    for (int depth = 0; linesOf(deep) < 5.0; ++depth) {
+        deep += "/каталог-" + std::to_string(depth);
+        if (linesOf(deep) < 3.0) continue;
+        SCOPED_TRACE(deep);
+        fs::create_directories(deep);
+        dialogs_.files = {deep + "/p.vlt"};
+        form_->mmSaveProjectAs->trigger();
+        ASSERT_EQ(ProjectFileName, deep + "/p.vlt");
+        ClickButton();
+        ++runs;
+        const RunSummary summary = ReadRunSummary(hint);
+        EXPECT_EQ(summary.saved, 15);
+        EXPECT_EQ(summary.failed, 1);
+        EXPECT_TRUE(summary.shownWhole) << HintText();
+        EXPECT_NE(summary.folder, deep);
+        EXPECT_TRUE(NamesFolder(summary.folder, deep)) << summary.folder;
+    }
+    EXPECT_GT(runs, 3);
+}
+
+TEST_F(Run, TheSummarysCountsStandWholeAtScalesOneToThree) {
+    for (const std::string scale : {"1", "2", "3"}) {
+        SCOPED_TRACE("scale " + scale);
+        const auto [exitCode, output] =
+            RunOnScreen(Folder(), "RunSummaryOnScreen.TheCountsStandWholeBesideAFolderOfFourOrFiveLines",
+                        QSize(1920, 1080), scale.c_str());
+        EXPECT_EQ(exitCode, 0) << output;
+        EXPECT_NE(output.find("device pixel ratio " + scale + "\n"), std::string::npos) << output;
+        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    }
 }
 
 // A value of millions of characters (a project file may hold one) is refused within a second,

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -49,6 +51,22 @@ std::string ScriptedDialogs::Texts() const {
     std::string all;
     for (const MessageRequest& m : messages) all += "[" + m.caption + "] " + m.text + "\n";
     return all;
+}
+
+std::pair<int, std::string> RunOnScreen(const fs::path& folder, const char* test, QSize screen, const char* scale) {
+    WriteFile(folder / "screen.json", R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": )" +
+                                          std::to_string(screen.width()) + R"(, "height": )" +
+                                          std::to_string(screen.height()) + "}]}");
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=screen.json");
+    environment.insert("QT_SCALE_FACTOR", scale);
+    child.setProcessEnvironment(environment);
+    child.setWorkingDirectory(QString::fromStdString(folder.string()));
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + test});
+    if (!child.waitForFinished(120000)) return {-1, "did not end"};
+    return {child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1, child.readAll().toStdString()};
 }
 
 std::vector<std::string> PictureNames() {

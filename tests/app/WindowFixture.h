@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QSize>
 
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Munit.h"
@@ -33,6 +35,13 @@ public:
     // Texts of the messages, joined, for failure output.
     std::string Texts() const;
 };
+
+// Runs one test of this program again, in a process of its own on an offscreen screen of
+// `screen` at the scale `scale`; its exit code and output. The platform reads its screens from a
+// file, named relative to the working folder `folder` so that no character of the folder's path
+// can break the platform's option list.
+std::pair<int, std::string> RunOnScreen(const std::filesystem::path& folder, const char* test, QSize screen,
+                                        const char* scale);
 
 // The picture files of the installation, each a small bitmap of its own colour.
 std::vector<std::string> PictureNames();

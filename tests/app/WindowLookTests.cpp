@@ -8,8 +8,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -30,27 +28,6 @@ namespace apptest {
 namespace {
 
 const QPoint kPlace(192, 114);
-
-// Runs one test of this program again, in a process of its own on an offscreen screen of
-// `screen` at the scale `scale`; its exit code and output. The platform reads its screens from a
-// file, named relative to the working folder so that no character of the folder's path can
-// break the platform's option list.
-std::pair<int, std::string> RunOnScreen(const std::filesystem::path& folder, const char* test, QSize screen,
-                                        const char* scale) {
-    WriteFile(folder / "screen.json", R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": )" +
-                                          std::to_string(screen.width()) + R"(, "height": )" +
-                                          std::to_string(screen.height()) + "}]}");
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=screen.json");
-    environment.insert("QT_SCALE_FACTOR", scale);
-    child.setProcessEnvironment(environment);
-    child.setWorkingDirectory(QString::fromStdString(folder.string()));
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + test});
-    if (!child.waitForFinished(120000)) return {-1, "did not end"};
-    return {child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1, child.readAll().toStdString()};
-}
 
 using WindowPlace = WindowTest;
 

@@ -3,7 +3,10 @@
 // drawn by LibreCAD, with no message box during the run.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -22,6 +25,7 @@
 #include "platform/ui/Forms.h"
 #include "server/Inspect.h"
 #include "server/Server.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -199,6 +203,24 @@ TEST_F(RunThroughWindow, TheSameValuesDrawnAgainInTheSessionWriteTheSameFiles) {
         EXPECT_FALSE(bytes.empty());
         EXPECT_TRUE(bytes == again.at(name)) << "the drawing differs from the first run's";
     }
+}
+
+// In a folder that its user may write and enter but not list, every drawing is written, and the
+// hint line says so: the count is of the sheets that saved, not of what a listing finds.
+TEST_F(RunThroughWindow, AFolderThatCannotBeListedGetsEveryDrawingAndSaysSo) {
+    SaveProjectAs("fixture.vlt");
+    const fs::path folder = ProjectFolder();
+    ASSERT_EQ(::chmod(folder.c_str(), 0300), 0);
+    {
+        const testsupport::WithoutFilePrivileges unprivileged;
+        RunDrawings();
+    }
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    EXPECT_TRUE(dialogs_.messages.empty()) << dialogs_.Texts();
+    const std::string summary = form_->stParametersHint->text().toStdString();
+    EXPECT_EQ(summary.rfind(" Создано чертежей: 16 в папке", 0), 0u) << summary;
+    EXPECT_EQ(summary.find("Не удалось"), std::string::npos) << summary;
+    ExpectDrawingsWritten("unlisted");
 }
 
 // A project file holding values the grid would refuse: the run stops at the first one with the

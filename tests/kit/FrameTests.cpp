@@ -3,6 +3,7 @@
 // sheet.
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <numbers>
 
 #include "tests/kit/KitFixture.h"
@@ -218,6 +219,54 @@ TEST_F(FrameTest, UnwritableOutputFolderIsReportedOnceAndTheTemplateStaysAsItWas
     EXPECT_EQ(FilesBelow(templates).size(), 1u);
 }
 
+// The sheet's end marks its own job saved once it wrote the drawing under the sheet's name, and
+// only then; a job that is no longer one of the run's is not touched (nor read: it is gone).
+TEST_F(FrameTest, SheetEndMarksItsJobSavedOnlyWhenItWroteTheDrawing) {
+    const fs::path noTemplates = Folder() / "no-templates";
+    fs::create_directories(noTemplates);
+    std::ofstream(Folder() / "plain-file") << "not a folder";
+    const std::string project = (Folder() / "project.vlt").string();
+    struct Case {
+        const char* what;
+        std::string templates;
+        std::string project;
+        bool jobGone;  // the job is destroyed between the sheet's start and its end
+        bool saved;
+    };
+    const Case cases[] = {
+        {"written", TemplatesFolder(), project, false, true},
+        {"its template missing", noTemplates.string() + "/", project, false, false},
+        {"its name refused", TemplatesFolder(), (Folder() / "plain-file" / "project.vlt").string(), false, false},
+        {"its job gone", TemplatesFolder(), project, true, false},
+    };
+    _tag_DRAWINGPARAMS other;
+    DrawingJobs.push_back(&other);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemplatesDir = c.templates;
+        ProjectFileName = c.project;
+        auto job = std::make_unique<_tag_DRAWINGPARAMS>();
+        job->type = 2;
+        job->format = 4;
+        DrawingJobs.push_back(job.get());
+        IAcadDocumentPtr document;
+        OpenSheet(job.get(), std::addressof(document));
+        if (c.jobGone) {
+            std::erase(DrawingJobs, job.get());
+            job.reset();
+        }
+        SaveAndCloseSheet(std::addressof(document));
+        EXPECT_EQ(fs::exists(Folder() / "drw_2.dxf"), c.saved || c.jobGone);
+        if (job) {
+            EXPECT_EQ(job->saved, c.saved);
+            std::erase(DrawingJobs, job.get());
+        }
+        EXPECT_FALSE(other.saved);
+        fs::remove(Folder() / "drw_2.dxf");
+    }
+    DrawingJobs.clear();
+}
+
 TEST_F(FrameTest, SheetEndSavesAndClosesAfterAWaitEach) {
     TemplatesDir = TemplatesFolder();
     _tag_DRAWINGPARAMS job;
@@ -303,8 +352,9 @@ protected:
         std::ofstream(file, std::ios::binary) << kEarlier;
     }
     std::string Held() const { return ReadFile(file); }
-    // Opens the sheet, draws `circles` circles and ends it.
+    // Opens the sheet of a job of the run, draws `circles` circles and ends it.
     void DrawSheet(int circles) {
+        DrawingJobs = {&job};
         IAcadDocumentPtr document;
         OpenSheet(&job, std::addressof(document));
         // Killed here, the run would leave the earlier drawing under the name.
@@ -312,6 +362,7 @@ protected:
         IAcadModelSpacePtr modelSpace = SheetModelSpace(std::addressof(document));
         for (int i = 0; i < circles && modelSpace; ++i) DrawCircle(std::addressof(modelSpace), 100, 100, 1 + i * 0.01);
         SaveAndCloseSheet(std::addressof(document));
+        DrawingJobs.clear();
     }
     // An earlier run's drawing under the name: any complete drawing but the sheet's template.
     const std::string kEarlier = ReadFile(testsupport::SourceDir() / "templates" / "spec.dxf");
@@ -325,6 +376,7 @@ TEST_F(EarlierDrawingTest, IsReplacedOnlyByTheCompleteDrawing) {
     EXPECT_EQ(afterOpen, kEarlier);
     EXPECT_EQ(MessageCount(), 0u) << Session().MessagesText();
     EXPECT_EQ(inspect::LoadDxfFile(file).OfKind(Kind::Circle).size(), 3u);
+    EXPECT_TRUE(job.saved);
     EXPECT_EQ(FilesBelow(Folder()).size(), 1u);  // no temporary file is left
 }
 
@@ -338,6 +390,7 @@ TEST_F(EarlierDrawingTest, FailedFinalSaveKeepsItAndIsReportedOnce) {
         failed += testsupport::Held(MessageCount() == 1 && MessageTexts()[0].find(file.string()) != std::string::npos,
                                     "the message names the file");
         failed += testsupport::Held(Held() == kEarlier, "the earlier drawing is left");
+        failed += testsupport::Held(!job.saved, "the job is not marked saved");
         failed += testsupport::Held(FilesBelow(Folder()).size() == 1, "no temporary file is left");
         return failed;
     });
@@ -354,6 +407,7 @@ TEST_F(EarlierDrawingTest, FileTheUserMayNotWriteIsReportedLikeAnUnwritableFolde
         failed += testsupport::Held(MessageCount() == 1 && MessageTexts()[0].find(file.string()) != std::string::npos,
                                     "the message names the file");
         failed += testsupport::Held(Held() == kEarlier, "the file is left");
+        failed += testsupport::Held(!job.saved, "the job is not marked saved");
         failed += testsupport::Held(FilesBelow(Folder()).size() == 1, "nothing is written beside it");
         return failed;
     });
