@@ -593,10 +593,11 @@ std::string FileFailureReason(const std::system_error& failure, FileAccess acces
     const bool reading = access == FileAccess::Read;
     if (const auto* named = dynamic_cast<const FileFailure*>(&failure)) {
         const std::optional<uid_t> owner = named->Owner();
-        const std::string whose = owner ? UserPhrase(*owner) : "другому пользователю";
-        if (code == FileError::ForeignLink) return "ссылка «" + named->Path() + "» в общей папке принадлежит " + whose;
+        auto whose = [&] { return owner ? UserPhrase(*owner) : std::string("другому пользователю"); };
+        if (code == FileError::ForeignLink)
+            return "ссылка «" + named->Path() + "» в общей папке принадлежит " + whose();
         if (code == FileError::OthersLink)
-            return "ссылка «" + named->Path() + "» принадлежит " + whose +
+            return "ссылка «" + named->Path() + "» принадлежит " + whose() +
                    ": по ссылке другого пользователя файл не записывается";
         const bool denied = code == std::errc::permission_denied || code == std::errc::operation_not_permitted;
         if (named->Refused() == Of::Folder && denied)

@@ -674,6 +674,33 @@ TEST(FileReplace, DiskWithoutModesOrOwnersTakesSaves) {
     }
 }
 
+// Another program's lock (flock) on a file, held from its making for `hold`, then let go.
+class HeldLock {
+public:
+    HeldLock(const fs::path& file, int flags, int operation, std::chrono::milliseconds hold)
+        : fd_(::open(file.c_str(), flags | O_CLOEXEC)) {
+        held_ = fd_ >= 0 && ::flock(fd_, operation) == 0;
+        release_ = std::thread([this, hold] {
+            std::this_thread::sleep_for(hold);
+            ::close(fd_);
+        });
+    }
+    ~HeldLock() { Join(); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+    bool Held() const { return held_; }
+    // In a forked child: its copy of the descriptor would hold the lock as long as it lives.
+    void CloseInChild() const { ::close(fd_); }
+    void Join() {
+        if (release_.joinable()) release_.join();
+    }
+
+private:
+    int fd_;
+    bool held_ = false;
+    std::thread release_;
+};
+
 // Another user's file in a shared folder, whose owner the new file cannot be given: where the
 // user may write it, it is written in place, keeping its inode, owner, group, mode and
 // attributes; where not, a document is refused with its owner named, and a drawing (the
@@ -742,16 +769,10 @@ TEST(FileReplace, AnotherUsersFileIsWrittenInPlaceOrRefused) {
     for (const bool shortRead : {true, false}) {
         SCOPED_TRACE(shortRead ? "a short read" : "a read that lasts");
         WriteText(file, "alice's");
-        const int reader = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-        ASSERT_GE(reader, 0);
-        ASSERT_EQ(::flock(reader, LOCK_SH), 0);
-        std::thread release([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(shortRead ? 300 : 3000));
-            ::close(reader);
-        });
+        HeldLock reader(file, O_RDONLY, LOCK_SH, std::chrono::milliseconds(shortRead ? 300 : 3000));
+        ASSERT_TRUE(reader.Held());
         const int result = testsupport::AsUser(bob, [&] {
-            // The child's copy of the reader's descriptor would hold the lock as long as it lives.
-            ::close(reader);
+            reader.CloseInChild();
             const auto start = std::chrono::steady_clock::now();
             const std::error_code code = FailureOf([&] { ReplaceFile(file.string(), "bob's"); });
             const auto waited = std::chrono::steady_clock::now() - start;
@@ -761,7 +782,7 @@ TEST(FileReplace, AnotherUsersFileIsWrittenInPlaceOrRefused) {
             return testsupport::Held(code == FileError::Busy && waited >= std::chrono::milliseconds(1500),
                                      "given up after a moment");
         });
-        release.join();
+        reader.Join();
         EXPECT_EQ(result, 0);
         EXPECT_EQ(ReadText(file), shortRead ? "bob's" : "alice's");
     }
@@ -775,18 +796,13 @@ TEST(FileReplace, AReadWaitsForAWriteInPlace) {
     WriteText(file, "whole");
     for (const bool shortWrite : {true, false}) {
         SCOPED_TRACE(shortWrite ? "a short write" : "a write that lasts");
-        const int writer = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
-        ASSERT_GE(writer, 0);
-        ASSERT_EQ(::flock(writer, LOCK_EX), 0);
-        std::thread release([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(shortWrite ? 300 : 3000));
-            ::close(writer);
-        });
+        HeldLock writer(file, O_WRONLY, LOCK_EX, std::chrono::milliseconds(shortWrite ? 300 : 3000));
+        ASSERT_TRUE(writer.Held());
         const auto start = std::chrono::steady_clock::now();
         std::optional<std::string> read;
         const std::string cause = CauseOf([&] { read = ReadRegularFile(file.string(), 1000); }, FileAccess::Read);
         const auto waited = std::chrono::steady_clock::now() - start;
-        release.join();
+        writer.Join();
         if (shortWrite) {
             EXPECT_EQ(read, "whole");
             EXPECT_GE(waited, std::chrono::milliseconds(200));
