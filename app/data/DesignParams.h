@@ -85,6 +85,7 @@ public:
 // characters shown as escapes (\xFF, \x09, \u2028), for such a name and for a folder in which
 // the drawings cannot be made (missing, not writable, on a read-only disk). Raises it as well,
 // naming the project, for a project that is itself one of the run's drawings: named as one of
-// them, or the same file as one under its name in the folder (a symbolic or a hard link), which
-// the run would write over. Does nothing for any other.
+// them in any case of its Latin letters (one file on a disk that does not tell case apart), or
+// the same file as one under its name in the folder (a symbolic or a hard link), which the run
+// would write over. Does nothing for any other.
 void CheckProjectFolder(const std::string& projectFileName);

@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/xattr.h>
@@ -59,7 +58,8 @@ public:
             case FileError::ForeignLink: return "a link of another user in a shared sticky folder";
             case FileError::OthersLink: return "a link of another user, not followed for writing";
             case FileError::AttributesNotKept: return "the ACL or extended attributes of the file cannot be kept";
-            case FileError::Busy: return "the file is locked by another program";
+            case FileError::BeingWritten: return "another program holds the file locked for writing";
+            case FileError::BeingRead: return "another program holds the file locked for reading";
         }
         return "file error " + std::to_string(code);
     }
@@ -293,10 +293,69 @@ std::size_t NameMax(int folderFd) {
     return max > 0 ? static_cast<std::size_t>(max) : NAME_MAX;
 }
 
+// How long a read or an in-place write waits for another program's lock on the file.
+constexpr std::chrono::milliseconds kLockWait{2000};
+
+// Files are locked with record locks of the open file description over the whole file: shared
+// by readers (F_RDLCK), exclusive for a write in place (F_WRLCK). The system gives a write lock
+// only to a descriptor open for writing, so only a user who may write a file can make a read of
+// it wait; a reader's lock can make a write wait. They conflict with the classic record locks
+// (fcntl F_SETLK) other programs take, and not with flock, which any reader may hold
+// exclusively.
+struct flock WholeFile(short type) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    return lock;
+}
+
+// A file system that keeps no record locks: its files are used unlocked.
+bool WithoutLocks(int error) { return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL; }
+
+// Another program holds a lock that keeps the lock `type` from being taken.
+bool Conflicts(int error) { return error == EAGAIN || error == EACCES; }
+
+// Takes the lock `type` (F_RDLCK or F_WRLCK) on `fd`, waiting for another program's lock to
+// end for kLockWait at most: then BeingWritten or BeingRead, by the lock that is still held.
+void Lock(int fd, short type, const std::string& path) {
+    const auto until = std::chrono::steady_clock::now() + kLockWait;
+    for (;;) {
+        struct flock lock = WholeFile(type);
+        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return;
+        if (errno == EINTR) continue;
+        if (WithoutLocks(errno)) return;
+        if (!Conflicts(errno)) Throw(errno, path);
+        if (std::chrono::steady_clock::now() >= until) {
+            struct flock holder = WholeFile(type);
+            if (::fcntl(fd, F_OFD_GETLK, &holder) != 0) Throw(errno, path);
+            // Let go just now: taken on the next try.
+            if (holder.l_type == F_UNLCK) continue;
+            Throw(holder.l_type == F_RDLCK ? FileError::BeingRead : FileError::BeingWritten, path);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// Marks a temporary file as in use while it waits, by a write lock that only a descriptor open
+// for writing can take: false where another program holds the file locked.
+bool MarkInUse(int fd) {
+    struct flock lock = WholeFile(F_WRLCK);
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0 || !Conflicts(errno);
+}
+
+// A temporary file that a replacement in progress, or a drawing waiting to be put in place,
+// holds locked for writing. A file system without record locks tells nothing of its files:
+// they are all held.
+bool InUse(int fd) {
+    struct flock holder = WholeFile(F_RDLCK);
+    if (::fcntl(fd, F_OFD_GETLK, &holder) != 0) return true;
+    return holder.l_type != F_UNLCK;
+}
+
 // Removes the temporary files of a file that a killed replacement left in its folder: those of
-// the running user or of the file's owner (whom a replacement gives them) that nobody holds
-// locked (a replacement in progress or a drawing waiting to be put in place holds its own).
-// A folder the user may not list keeps them.
+// the running user or of the file's owner (whom a replacement gives them) that no program holds
+// locked for writing (a replacement in progress or a drawing waiting to be put in place holds
+// its own); a reader's lock keeps none. A folder the user may not list keeps them.
 void RemoveLeftovers(int folderFd, const std::string& stem, uid_t owner) {
     const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listFd < 0) return;
@@ -314,9 +373,8 @@ void RemoveLeftovers(int folderFd, const std::string& stem, uid_t owner) {
         struct stat held {};
         struct stat named {};
         if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && (held.st_uid == ::geteuid() || held.st_uid == owner) &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            ::fstatat(folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
-            named.st_ino == held.st_ino)
+            !InUse(fd) && ::fstatat(folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == held.st_dev && named.st_ino == held.st_ino)
             ::unlinkat(folderFd, name.c_str(), 0);
         ::close(fd);
     }
@@ -458,22 +516,6 @@ void GiveMode(int fd, mode_t mode, const std::string& target) {
     Throw(error, target);
 }
 
-// How long a read or an in-place write waits for another program's lock on the file.
-constexpr std::chrono::milliseconds kLockWait{2000};
-
-// Takes the lock `operation` (LOCK_SH or LOCK_EX) on `fd`, waiting for another program's lock
-// to end for kLockWait at most: then Busy. A file system without locks is used unlocked.
-void Lock(int fd, int operation, const std::string& path) {
-    const auto until = std::chrono::steady_clock::now() + kLockWait;
-    for (;;) {
-        if (::flock(fd, operation | LOCK_NB) == 0) return;
-        if (errno == EINTR) continue;
-        if (errno != EWOULDBLOCK) return;
-        if (std::chrono::steady_clock::now() >= until) Throw(FileError::Busy, path);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
-
 void WriteAll(int fd, std::string_view bytes, const std::string& path) {
     for (off_t at = 0; !bytes.empty();) {
         const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), at);
@@ -488,13 +530,13 @@ void WriteAll(int fd, std::string_view bytes, const std::string& path) {
 
 // The old file under its name opened for writing, or -1 with errno (EACCES where the user may
 // not write it). What is opened must be the file the replacement looked at: should the name
-// have been given to another file since, that is Busy.
+// have been given to another file since, another program has written it: BeingWritten.
 Descriptor OpenForWriting(const OldFile& old, int folderFd, const std::string& name, const std::string& target) {
     Descriptor fd(::openat(folderFd, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.Get() < 0) return fd;
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0) Throw(errno, target);
-    if (st.st_dev != old.st.st_dev || st.st_ino != old.st.st_ino) Throw(FileError::Busy, target);
+    if (st.st_dev != old.st.st_dev || st.st_ino != old.st.st_ino) Throw(FileError::BeingWritten, target);
     return fd;
 }
 
@@ -502,7 +544,7 @@ Descriptor OpenForWriting(const OldFile& old, int folderFd, const std::string& n
 // that length and flushes it. Room for a longer content is taken first, so that a full disk
 // refuses before anything of the file is overwritten.
 void WriteInPlace(int fd, std::string_view bytes, const std::string& target) {
-    Lock(fd, LOCK_EX, target);
+    Lock(fd, F_WRLCK, target);
     struct stat st {};
     if (::fstat(fd, &st) != 0) Throw(errno, target);
     const auto size = static_cast<off_t>(bytes.size());
@@ -547,9 +589,8 @@ std::string FileFailureReason(const std::error_code& code, FileAccess access) {
             case FileError::ForeignLink: return "ссылка в общей папке принадлежит другому пользователю";
             case FileError::OthersLink: return "ссылка принадлежит другому пользователю";
             case FileError::AttributesNotKept: return "нельзя сохранить права доступа (ACL) и атрибуты файла";
-            case FileError::Busy:
-                return reading ? "файл сейчас записывает другая программа, попробуйте ещё раз"
-                               : "файл сейчас читает или записывает другая программа, попробуйте ещё раз";
+            case FileError::BeingWritten: return "файл сейчас записывает другая программа, попробуйте ещё раз";
+            case FileError::BeingRead: return "файл сейчас читает другая программа, попробуйте ещё раз";
         }
     }
     if (code.category() != std::generic_category() && code.category() != std::system_category()) return code.message();
@@ -638,7 +679,7 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t 
     if (::fstat(fd.Get(), &st) != 0) Throw(errno, path);
     NeedRegular(st.st_mode, path);
     // A program that writes the file in place holds it locked: no half of it is read.
-    Lock(fd.Get(), LOCK_SH, path);
+    Lock(fd.Get(), F_RDLCK, path);
     std::string bytes;
     char buffer[65536];
     for (;;) {
@@ -757,7 +798,7 @@ void PendingFile::MakeTemporary(const std::string& stem, mode_t mode) {
         // Locked, and still under its name: another replacement's clean-up may have taken it for
         // a leftover in the moment between its creation and the lock. A file system without
         // locks leaves the file unlocked, and the clean-up then never takes it either.
-        const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        const bool taken = !MarkInUse(fd);
         struct stat made {};
         if (::fstat(fd, &made) != 0) {
             const int error = errno;

@@ -11,9 +11,12 @@
 //   their choosing with the running user's rights. The file it points to stays untouched.
 //
 // Reading takes only a regular file, and refuses anything else before it is opened for reading,
-// so that a FIFO or a device under a file's name never blocks the program. It holds a shared
-// lock (flock) on the file while it reads, and waits a moment at most for a program that writes
-// the file in place (below) to end.
+// so that a FIFO or a device under a file's name never blocks the program. It holds a read lock
+// (a record lock of its open file, fcntl F_OFD_SETLK) on the whole file while it reads, and
+// waits a moment at most for a program that holds a write lock on it (a write in place, below,
+// or another program's classic record lock) to end. Only a descriptor open for writing can
+// hold a write lock, so a user who may only read a file can never make a read of it wait;
+// flock is not looked at. A file system without record locks is read unlocked.
 //
 // Replacing writes the complete new content into a temporary file beside the target, flushes it
 // to the disk, and only then renames it over the target in one step: a failure leaves the old
@@ -39,11 +42,12 @@
 //   them. A file system without extended attributes keeps the mode alone.
 // - Another user's file, whose owner or group the new file cannot be given (a second member
 //   of a shared folder saves), is written in place where the user may write it, as GLib and
-//   Emacs do: the whole content, then the file cut to its length and flushed, under an
-//   exclusive lock (flock) so that no reader that locks takes half a file. Its inode, owner,
-//   group, mode, ACL, attributes and other names all stay. Room for a longer content is taken
-//   first, so that a full disk refuses before anything is written. What happens where the user
-//   may not write it is the caller's choice (OthersFile).
+//   Emacs do: the whole content, then the file cut to its length and flushed, under a write
+//   lock (a record lock, as readers take) so that no reader that locks takes half a file. A
+//   reader's lock held longer than a moment refuses the write (BeingRead), the file as it was.
+//   Its inode, owner, group, mode, ACL, attributes and other names all stay. Room for a longer
+//   content is taken first, so that a full disk refuses before anything is written. What
+//   happens where the user may not write it is the caller's choice (OthersFile).
 // - A file with more than one name (hard links) is replaced under the name written; its other
 //   names keep the earlier content, whole (unless it is written in place).
 // - Only a regular file is replaced: a folder, a FIFO or a device under the name is refused.
@@ -71,7 +75,8 @@ enum class FileError {
     ForeignLink,        // another user's link in a shared sticky folder: not followed for reading
     OthersLink,         // a link of another user than root: not followed for writing
     AttributesNotKept,  // the new file could not be given the old file's ACL or user attributes
-    Busy,               // another program holds the file locked for longer than a read or write waits
+    BeingWritten,       // another program holds the file locked for writing longer than a read or write waits
+    BeingRead,          // another program holds the file locked for reading longer than a write in place waits
 };
 const std::error_category& FileErrorCategory();
 std::error_code make_error_code(FileError error);
@@ -117,7 +122,7 @@ std::string UserPhrase(uid_t user);
 // The whole content of the regular file under `path` (links followed as above), or nullopt when
 // nothing is under the name. A folder (EISDIR), a FIFO, a device or a socket is refused without
 // being opened for reading; so is a file of more than `maxBytes` (EFBIG), and one that another
-// program keeps locked for writing longer than about two seconds (Busy).
+// program keeps locked for writing longer than about two seconds (BeingWritten).
 std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t maxBytes);
 
 // A write beyond the process's file-size limit fails with EFBIG instead of ending the process

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "app/data/DesignParams.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/IniFiles.h"
 #include "tests/app/WindowFixture.h"
+#include "tests/support/FileFaults.h"
 
 namespace fs = std::filesystem;
 
@@ -213,6 +215,57 @@ TEST_F(ProjectFile, OpeningAFifoOrAFolderIsRefusedAndTheProjectStays) {
         EXPECT_EQ(ProjectFileName, file.string());
         EXPECT_EQ(Value(1), "15");
         EXPECT_TRUE(form_->Modified());
+    }
+}
+
+// Another program's lock on a project: one that any user who may read the file can take (flock,
+// exclusive or shared, or a read lock) lets it open at once; a writer's (a record lock of the
+// open file, or a classic one) makes Open wait, then refuse with the writer named, and the
+// project in the window stays as it was.
+TEST_F(ProjectFile, OnlyAWritersLockKeepsAProjectFromOpening) {
+    OpenWindow();
+    const fs::path current = Projects() / "p.vlt";
+    WriteFile(current, "[Main Parameters]\nB1=13\n");
+    const fs::path other = Projects() / "other.vlt";
+    WriteFile(other, "[Main Parameters]\nB1=14\n");
+    using testsupport::LockKind;
+    struct Case {
+        const char* what;
+        LockKind kind;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"flock, exclusive", LockKind::FlockExclusive, true},
+        {"flock, shared", LockKind::FlockShared, true},
+        {"a read lock", LockKind::RecordRead, true},
+        {"a write lock of the open file", LockKind::RecordWrite, false},
+        {"a classic write lock", LockKind::ClassicWrite, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenProject(current);
+        ASSERT_EQ(ProjectFileName, current.string());
+        dialogs_.messages.clear();
+        const testsupport::HeldLock lock(other, c.kind, std::chrono::seconds(10));
+        ASSERT_TRUE(lock.Held());
+        const auto start = std::chrono::steady_clock::now();
+        OpenProject(other);
+        const auto waited = std::chrono::steady_clock::now() - start;
+        if (c.opens) {
+            EXPECT_TRUE(dialogs_.messages.empty()) << dialogs_.Texts();
+            EXPECT_EQ(ProjectFileName, other.string());
+            EXPECT_EQ(Value(1), "14");
+            EXPECT_LT(waited, std::chrono::milliseconds(1000));
+        } else {
+            ASSERT_EQ(dialogs_.messages.size(), 1u) << dialogs_.Texts();
+            EXPECT_EQ(dialogs_.messages[0].text, "Не удалось открыть файл «" + other.string() +
+                                                     "»: файл сейчас записывает другая программа, попробуйте ещё раз");
+            EXPECT_EQ(ProjectFileName, current.string());
+            EXPECT_EQ(Value(1), "13");
+            EXPECT_GE(waited, std::chrono::milliseconds(1500));
+        }
+        EXPECT_FALSE(form_->Modified());
+        EXPECT_EQ(ReadFile(other), "[Main Parameters]\nB1=14\n");
     }
 }
 

@@ -1,6 +1,7 @@
 // The folder of the project, which takes the drawings of a run: a name the drawing server cannot
 // take unchanged, or a folder the drawings cannot be made in, is refused once, by its name,
-// before anything is drawn; so is a project that is itself one of the drawings.
+// before anything is drawn; so is a project that is itself one of the drawings, or named as one
+// in other case.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <utility>
 
 #include "app/data/DesignParams.h"
 #include "tests/app/WindowFixture.h"
@@ -181,7 +183,10 @@ TEST(ProjectFolder, AProjectThatIsOneOfItsDrawingsIsRefused) {
         {"a hard link", dir / "e", "p.vlt", [] { fs::create_hard_link("p.vlt", "drw_spec.dxf"); }, "drw_spec.dxf"},
         {"a long path", deep, "p.vlt", [] { fs::create_symlink("p.vlt", "drw_composition.dxf"); },
          "drw_composition.dxf"},
+        {"named as a detail sheet in capitals", dir / "i", "DRW_1.DXF", {}, "drw_1.dxf"},
+        {"named as the specification in mixed case", dir / "j", "Drw_Spec.dxf", {}, "drw_spec.dxf"},
         {"only like a drawing's name", dir / "f", "drw_1.dxf.vlt", {}, nullptr},
+        {"a sheet no run has, in capitals", dir / "k", "DRW_7.DXF", {}, nullptr},
         {"a sheet no run has", dir / "g", "drw_7.dxf", {}, nullptr},
         {"drawings that are other files", dir / "h", "p.vlt",
          [] {
@@ -203,6 +208,27 @@ TEST(ProjectFolder, AProjectThatIsOneOfItsDrawingsIsRefused) {
     }
     // Every file the tests leave under a drawing's name is audited as a drawing.
     fs::remove_all(dir);
+}
+
+// On a disk that does not tell case apart (FAT), a drawing's name in other case is the project's
+// own file, though the disk shows it with an inode of its own: the project is refused and kept.
+TEST(ProjectFolder, OnAFatDiskAProjectNamedAsADrawingInOtherCaseIsRefusedAndKept) {
+    const fs::path disk = testsupport::FreshOutputDir("project_folder_fat") / "fat";
+    const int result = testsupport::OnFatDisk(disk, [&] {
+        int failed = 0;
+        for (const auto& [project, drawing] : {std::pair{"DRW_SPEC.DXF", "drw_spec.dxf"}, {"Drw_1.dxf", "drw_1.dxf"}}) {
+            const std::string bytes = std::string("[Main Parameters]\r\nB1=13\r\n") + project;
+            WriteFile(disk / project, bytes);
+            failed += testsupport::Held(ReadFile(disk / drawing) == bytes, "one file under both spellings");
+            const std::string path = (disk / project).string();
+            failed += testsupport::Held(Refusal(path) == SameFileRefusal(path, drawing), "refused");
+            failed += testsupport::Held(ReadFile(disk / project) == bytes, "the project kept");
+            fs::remove(disk / project);
+        }
+        return failed;
+    });
+    if (result == testsupport::kNotPossible) GTEST_SKIP() << "no FAT disk can be mounted here";
+    EXPECT_EQ(result, 0);
 }
 
 class ProjectFolderRun : public WindowTest {
@@ -251,6 +277,8 @@ TEST_F(ProjectFolderRun, AProjectThatIsOneOfItsDrawingsIsRefusedOnceAndKept) {
     const Case cases[] = {
         {"named-1", "drw_1.dxf", nullptr, "drw_1.dxf"},
         {"named-spec", "drw_spec.dxf", nullptr, "drw_spec.dxf"},
+        {"named-capitals", "DRW_1.DXF", nullptr, "drw_1.dxf"},
+        {"named-mixed", "Drw_Spec.dxf", nullptr, "drw_spec.dxf"},
         {"linked", "p.vlt", "drw_2.dxf", "drw_2.dxf"},
     };
     for (const Case& c : cases) {

@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -22,7 +21,6 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <thread>
 
 #include "platform/com/CodePage1251.h"
 #include "platform/com/FileReplace.h"
@@ -199,19 +197,31 @@ TEST(FileReplace, LeftoversOfAKilledSaveAreRemovedAndAWaitingFileIsKept) {
                                            (dir / "p.vlt.tmp").string(),
                                            TemporaryStem((dir / "q.vlt").string(), NAME_MAX) + "Ab3dE9"};
     for (const std::string& other : kept) WriteText(other, "other");
+    // A reader's lock on a leftover keeps it no more than none; another program's file waiting
+    // beside it, locked for writing, is kept.
+    using testsupport::LockKind;
+    for (const char* leftover : {"Fl0ckX", "Fl0ckS", "Rec0rd", "Waits0"}) WriteText(stem + leftover, "killed");
+    const std::chrono::seconds hold(60);
+    testsupport::HeldLock flockExclusive(stem + "Fl0ckX", LockKind::FlockExclusive, hold);
+    testsupport::HeldLock flockShared(stem + "Fl0ckS", LockKind::FlockShared, hold);
+    testsupport::HeldLock readLock(stem + "Rec0rd", LockKind::RecordRead, hold);
+    testsupport::HeldLock otherWaiting(stem + "Waits0", LockKind::RecordWrite, hold);
+    for (const auto* lock : {&flockExclusive, &flockShared, &readLock, &otherWaiting}) ASSERT_TRUE(lock->Held());
     {
         // A drawing waiting to be put in place holds its file.
         PendingFile waiting(file.string(), "waiting");
         ReplaceFile(file.string(), "new");
         EXPECT_TRUE(fs::exists(waiting.Path()));
         EXPECT_EQ(ReadText(waiting.Path()), "waiting");
-        EXPECT_FALSE(fs::exists(stem + "Ab3dE9"));
+        for (const char* leftover : {"Ab3dE9", "Fl0ckX", "Fl0ckS", "Rec0rd"})
+            EXPECT_FALSE(fs::exists(stem + leftover)) << leftover;
+        EXPECT_TRUE(fs::exists(stem + "Waits0"));
         for (const std::string& other : kept) EXPECT_TRUE(fs::exists(other)) << other;
-        EXPECT_EQ(EntriesIn(dir), kept.size() + 2);
+        EXPECT_EQ(EntriesIn(dir), kept.size() + 3);
         waiting.PutInPlace();
     }
     EXPECT_EQ(ReadText(file), "waiting");
-    EXPECT_EQ(EntriesIn(dir), kept.size() + 1);
+    EXPECT_EQ(EntriesIn(dir), kept.size() + 2);
 }
 
 TEST(FileReplace, OwnerGroupAndModeAreKeptOrTheFileIsLeft) {
@@ -674,33 +684,6 @@ TEST(FileReplace, DiskWithoutModesOrOwnersTakesSaves) {
     }
 }
 
-// Another program's lock (flock) on a file, held from its making for `hold`, then let go.
-class HeldLock {
-public:
-    HeldLock(const fs::path& file, int flags, int operation, std::chrono::milliseconds hold)
-        : fd_(::open(file.c_str(), flags | O_CLOEXEC)) {
-        held_ = fd_ >= 0 && ::flock(fd_, operation) == 0;
-        release_ = std::thread([this, hold] {
-            std::this_thread::sleep_for(hold);
-            ::close(fd_);
-        });
-    }
-    ~HeldLock() { Join(); }
-    HeldLock(const HeldLock&) = delete;
-    HeldLock& operator=(const HeldLock&) = delete;
-    bool Held() const { return held_; }
-    // In a forked child: its copy of the descriptor would hold the lock as long as it lives.
-    void CloseInChild() const { ::close(fd_); }
-    void Join() {
-        if (release_.joinable()) release_.join();
-    }
-
-private:
-    int fd_;
-    bool held_ = false;
-    std::thread release_;
-};
-
 // Another user's file in a shared folder, whose owner the new file cannot be given: where the
 // user may write it, it is written in place, keeping its inode, owner, group, mode and
 // attributes; where not, a document is refused with its owner named, and a drawing (the
@@ -769,17 +752,17 @@ TEST(FileReplace, AnotherUsersFileIsWrittenInPlaceOrRefused) {
     for (const bool shortRead : {true, false}) {
         SCOPED_TRACE(shortRead ? "a short read" : "a read that lasts");
         WriteText(file, "alice's");
-        HeldLock reader(file, O_RDONLY, LOCK_SH, std::chrono::milliseconds(shortRead ? 300 : 3000));
+        testsupport::HeldLock reader(file, testsupport::LockKind::RecordRead,
+                                     std::chrono::milliseconds(shortRead ? 300 : 3000));
         ASSERT_TRUE(reader.Held());
         const int result = testsupport::AsUser(bob, [&] {
-            reader.CloseInChild();
             const auto start = std::chrono::steady_clock::now();
             const std::error_code code = FailureOf([&] { ReplaceFile(file.string(), "bob's"); });
             const auto waited = std::chrono::steady_clock::now() - start;
             if (shortRead)
                 return testsupport::Held(!code && waited >= std::chrono::milliseconds(200),
                                          "written once the read ended");
-            return testsupport::Held(code == FileError::Busy && waited >= std::chrono::milliseconds(1500),
+            return testsupport::Held(code == FileError::BeingRead && waited >= std::chrono::milliseconds(1500),
                                      "given up after a moment");
         });
         reader.Join();
@@ -788,29 +771,140 @@ TEST(FileReplace, AnotherUsersFileIsWrittenInPlaceOrRefused) {
     }
 }
 
-// A read waits for a program that writes the file in place, holding it locked, and gives up
-// after a moment rather than read half a file.
-TEST(FileReplace, AReadWaitsForAWriteInPlace) {
+// A read waits for a program that holds the file locked for writing (a write in place, or
+// another program's record lock, classic or of its open file), and gives up after a moment
+// rather than read half a file, naming the writer.
+TEST(FileReplace, AReadWaitsForAWriter) {
     const fs::path dir = testsupport::FreshOutputDir("replace_read_lock");
     const fs::path file = dir / "p.vlt";
     WriteText(file, "whole");
-    for (const bool shortWrite : {true, false}) {
-        SCOPED_TRACE(shortWrite ? "a short write" : "a write that lasts");
-        HeldLock writer(file, O_WRONLY, LOCK_EX, std::chrono::milliseconds(shortWrite ? 300 : 3000));
-        ASSERT_TRUE(writer.Held());
-        const auto start = std::chrono::steady_clock::now();
-        std::optional<std::string> read;
-        const std::string cause = CauseOf([&] { read = ReadRegularFile(file.string(), 1000); }, FileAccess::Read);
-        const auto waited = std::chrono::steady_clock::now() - start;
-        writer.Join();
-        if (shortWrite) {
-            EXPECT_EQ(read, "whole");
-            EXPECT_GE(waited, std::chrono::milliseconds(200));
-        } else {
-            EXPECT_EQ(cause, "файл сейчас записывает другая программа, попробуйте ещё раз");
-            EXPECT_GE(waited, std::chrono::milliseconds(1500));
+    using testsupport::LockKind;
+    for (const LockKind kind : {LockKind::RecordWrite, LockKind::ClassicWrite})
+        for (const bool shortWrite : {true, false}) {
+            SCOPED_TRACE(std::string(kind == LockKind::RecordWrite ? "a lock of the open file" : "a classic lock") +
+                         (shortWrite ? ", a short write" : ", a write that lasts"));
+            testsupport::HeldLock writer(file, kind, std::chrono::milliseconds(shortWrite ? 300 : 3000));
+            ASSERT_TRUE(writer.Held());
+            const auto start = std::chrono::steady_clock::now();
+            std::optional<std::string> read;
+            const std::string cause = CauseOf([&] { read = ReadRegularFile(file.string(), 1000); }, FileAccess::Read);
+            const auto waited = std::chrono::steady_clock::now() - start;
+            if (shortWrite) {
+                EXPECT_EQ(read, "whole");
+                EXPECT_GE(waited, std::chrono::milliseconds(200));
+            } else {
+                EXPECT_EQ(cause, "файл сейчас записывает другая программа, попробуйте ещё раз");
+                EXPECT_GE(waited, std::chrono::milliseconds(1500));
+            }
+            EXPECT_EQ(ReadText(file), "whole");
+        }
+}
+
+// A file system without record locks (locks refused with ENOLCK, EOPNOTSUPP or EINVAL) has its
+// files read and saved unlocked.
+TEST(FileReplace, AFileSystemWithoutRecordLocksIsUsedUnlocked) {
+    const fs::path dir = testsupport::FreshOutputDir("replace_without_locks");
+    const fs::path file = dir / "p.vlt";
+    for (const int error : {ENOLCK, EOPNOTSUPP, EINVAL}) {
+        SCOPED_TRACE(error);
+        WriteText(file, "old");
+        const int result = testsupport::WithFailingCall(SYS_fcntl, error, [&] {
+            std::optional<std::string> read;
+            const std::string readCause =
+                CauseOf([&] { read = ReadRegularFile(file.string(), 1000); }, FileAccess::Read);
+            int failed = testsupport::Held(read == "old", ("read: " + readCause).c_str());
+            const std::string saveCause = CauseOf([&] { ReplaceFile(file.string(), "new"); });
+            failed += testsupport::Held(saveCause.empty(), ("saved: " + saveCause).c_str());
+            return failed;
+        });
+        if (result == testsupport::kNotPossible) GTEST_SKIP() << "no system call filter can be set here";
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(ReadText(file), "new");
+        EXPECT_EQ(EntriesIn(dir), 1u);
+    }
+}
+
+// A user who may only read a file can lock it in any way the system lets a reader (flock,
+// exclusive or shared, or a read lock) without making a read of it wait: a template read for a
+// run, a colleague's project opened, a shared project opened by a member of its team. Only a
+// read lock makes a save in place wait, which then fails with the reader named and the file as
+// it was; flock does not. A write lock the reader cannot take at all.
+TEST(FileReplace, AUserWhoMayOnlyReadCannotStopAnyone) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can make files of several users";
+    const gid_t team = 60300;
+    const uid_t alice = 60301;
+    const testsupport::User bob{60302, 60302, {team}};
+    const testsupport::User reader{60303, 60303, {}};
+    const testsupport::SharedFolder folder(02775);
+    ASSERT_EQ(::chown(folder.Path().c_str(), 0, team), 0);
+    ASSERT_EQ(::chmod(folder.Path().c_str(), 02775), 0);
+    struct File {
+        const char* name;
+        uid_t owner;
+        mode_t mode;
+    };
+    const File template_ = {"a4.dxf", 0, 0644};
+    const File project = {"p.vlt", alice, 0644};
+    const File shared = {"shared.vlt", alice, 0664};
+    auto make = [&](const File& f) {
+        const fs::path path = folder.Path() / f.name;
+        WriteText(path, f.name);
+        ASSERT_EQ(::chown(path.c_str(), f.owner, team), 0);
+        ASSERT_EQ(::chmod(path.c_str(), f.mode), 0);
+    };
+    using testsupport::LockKind;
+    struct Case {
+        const char* what;
+        LockKind kind;
+        bool saveWaits;  // the save in place of the shared project waits and fails
+    };
+    const Case cases[] = {
+        {"flock, exclusive", LockKind::FlockExclusive, false},
+        {"flock, shared", LockKind::FlockShared, false},
+        {"a read lock", LockKind::RecordRead, true},
+    };
+    const auto atOnce = std::chrono::milliseconds(500);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const File* f : {&template_, &project, &shared}) {
+            SCOPED_TRACE(f->name);
+            make(*f);
+            const fs::path path = folder.Path() / f->name;
+            const testsupport::HeldLock lock(path, c.kind, std::chrono::seconds(10), reader);
+            ASSERT_TRUE(lock.Held());
+            // As bob, who draws from the template, opens the projects and saves the shared one.
+            const int result = testsupport::AsUser(bob, [&] {
+                auto start = std::chrono::steady_clock::now();
+                std::optional<std::string> read;
+                std::string cause = CauseOf([&] { read = ReadRegularFile(path.string(), 1000); }, FileAccess::Read);
+                int failed = testsupport::Held(read == f->name, ("read at once: " + cause).c_str());
+                failed += testsupport::Held(std::chrono::steady_clock::now() - start < atOnce, "no wait to read");
+                if (f != &shared) return failed;
+                start = std::chrono::steady_clock::now();
+                cause = CauseOf([&] { ReplaceFile(path.string(), "bob's"); });
+                const auto waited = std::chrono::steady_clock::now() - start;
+                if (c.saveWaits) {
+                    failed += testsupport::Held(cause == "файл сейчас читает другая программа, попробуйте ещё раз",
+                                                ("the reader named: " + cause).c_str());
+                    failed += testsupport::Held(waited >= std::chrono::milliseconds(1500), "waited for the reader");
+                } else {
+                    failed += testsupport::Held(cause.empty(), ("saved: " + cause).c_str());
+                    failed += testsupport::Held(waited < atOnce, "saved at once");
+                }
+                return failed;
+            });
+            EXPECT_EQ(result, 0);
+            const bool saved = f == &shared && !c.saveWaits;
+            EXPECT_EQ(ReadText(path), saved ? "bob's" : f->name);
+            struct stat st {};
+            ASSERT_EQ(::stat(path.c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, f->owner);
         }
     }
+    // A write lock needs the file open for writing, which the reader may not.
+    for (const LockKind kind : {LockKind::RecordWrite, LockKind::ClassicWrite})
+        EXPECT_FALSE(
+            testsupport::HeldLock(folder.Path() / project.name, kind, std::chrono::seconds(10), reader).Held());
 }
 
 // Another user who watches the folder and opens every file made in it, as soon as it is made,

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -221,6 +222,26 @@ TEST_F(RunThroughWindow, AFolderThatCannotBeListedGetsEveryDrawingAndSaysSo) {
     EXPECT_EQ(summary.rfind(" Создано чертежей: 16 в папке", 0), 0u) << summary;
     EXPECT_EQ(summary.find("Не удалось"), std::string::npos) << summary;
     ExpectDrawingsWritten("unlisted");
+}
+
+// Any user who may read the templates may lock them as a reader may (flock, exclusive or shared,
+// or a read lock): the run draws from them all the same, every drawing, with no message.
+TEST_F(RunThroughWindow, TemplatesThatAReaderLocksStopNoRun) {
+    SaveProjectAs("fixture.vlt");
+    using testsupport::LockKind;
+    for (const LockKind kind : {LockKind::FlockExclusive, LockKind::FlockShared, LockKind::RecordRead}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        std::vector<std::unique_ptr<testsupport::HeldLock>> locks;
+        for (const char* name : {"a1.dxf", "a3.dxf", "a4.dxf", "spec.dxf"}) {
+            locks.push_back(
+                std::make_unique<testsupport::HeldLock>(folder_ / "templates" / name, kind, std::chrono::minutes(5)));
+            ASSERT_TRUE(locks.back()->Held()) << name;
+        }
+        RunDrawings();
+        EXPECT_TRUE(dialogs_.messages.empty()) << dialogs_.Texts();
+        const std::string summary = form_->stParametersHint->text().toStdString();
+        EXPECT_EQ(summary.rfind(" Создано чертежей: 16 в папке", 0), 0u) << summary;
+    }
 }
 
 // A project file holding values the grid would refuse: the run stops at the first one with the

@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/file.h>
 #include <sys/ioctl.h>
 
 #include <atomic>
@@ -332,6 +333,60 @@ SharedFolder::SharedFolder(mode_t mode) {
 SharedFolder::~SharedFolder() {
     std::error_code error;
     fs::remove_all(path_, error);
+}
+
+HeldLock::HeldLock(const fs::path& file, LockKind kind, std::chrono::milliseconds hold,
+                   const std::optional<User>& user) {
+    int taken[2];
+    if (pipe2(taken, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
+    const bool writes = kind == LockKind::RecordWrite || kind == LockKind::ClassicWrite;
+    const timespec duration{static_cast<time_t>(hold.count() / 1000), static_cast<long>(hold.count() % 1000) * 1000000};
+    std::fflush(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) {
+        // Only calls that are safe in the child of a process with threads.
+        close(taken[0]);
+        char held = '0';
+        if (!user || geteuid() != 0 || Become(*user)) {
+            const int fd = open(file.c_str(), (writes ? O_WRONLY : O_RDONLY) | O_NONBLOCK | O_NOCTTY);
+            struct flock lock {};
+            lock.l_type = writes ? F_WRLCK : F_RDLCK;
+            lock.l_whence = SEEK_SET;
+            bool locked = false;
+            if (fd >= 0) switch (kind) {
+                    case LockKind::FlockExclusive: locked = flock(fd, LOCK_EX | LOCK_NB) == 0; break;
+                    case LockKind::FlockShared: locked = flock(fd, LOCK_SH | LOCK_NB) == 0; break;
+                    case LockKind::RecordRead:
+                    case LockKind::RecordWrite: locked = fcntl(fd, F_OFD_SETLK, &lock) == 0; break;
+                    case LockKind::ClassicWrite: locked = fcntl(fd, F_SETLK, &lock) == 0; break;
+                }
+            if (locked) held = '1';
+        }
+        if (write(taken[1], &held, 1) != 1) _exit(1);
+        if (held == '1') nanosleep(&duration, nullptr);
+        _exit(0);
+    }
+    close(taken[1]);
+    char held = '0';
+    if (pid_ > 0)
+        while (read(taken[0], &held, 1) < 0 && errno == EINTR) {
+        }
+    close(taken[0]);
+    if (pid_ < 0) throw std::system_error(errno, std::generic_category(), "fork");
+    held_ = held == '1';
+}
+
+HeldLock::~HeldLock() {
+    if (pid_ > 0) kill(pid_, SIGKILL);
+    Join();
+}
+
+void HeldLock::Join() {
+    if (pid_ <= 0) return;
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
 }
 
 int Held(bool ok, const char* what) {

@@ -9,10 +9,12 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace testsupport {
@@ -107,6 +109,36 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// The locks another program may hold on a file.
+enum class LockKind {
+    FlockExclusive,  // flock(LOCK_EX), which any descriptor may take, one open for reading too
+    FlockShared,     // flock(LOCK_SH)
+    RecordRead,      // a read lock of the open file (fcntl F_OFD_SETLK, F_RDLCK) over the whole file
+    RecordWrite,     // a write lock of the open file (F_OFD_SETLK, F_WRLCK)
+    ClassicWrite,    // a classic write lock of the process (fcntl F_SETLK, F_WRLCK)
+};
+
+// Another program's lock of `kind` on `file`, taken in a process of its own (as `user` where
+// one is given and the tests run as root, else as the running user) on the file opened for
+// reading, or for writing for a write lock; held from its making for `hold`, then let go. The
+// process ends at the latest with the object.
+class HeldLock {
+public:
+    HeldLock(const std::filesystem::path& file, LockKind kind, std::chrono::milliseconds hold,
+             const std::optional<User>& user = std::nullopt);
+    ~HeldLock();
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+    // Whether the lock was taken (false too where the user may not open the file so).
+    bool Held() const { return held_; }
+    // Waits for the lock to be let go.
+    void Join();
+
+private:
+    pid_t pid_ = -1;
+    bool held_ = false;
 };
 
 // 0 when `ok`, else 1 after naming `what` on the error stream: the checks of a body.
