@@ -95,13 +95,6 @@ private:
     int fd_;
 };
 
-// Whether two names are one but for the case of their Latin letters.
-bool SameButForCase(std::string_view a, std::string_view b) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 // A project that is one of its own drawings, which the run would write over it: by its name, or
 // as the same file as a drawing's name in its folder (a symbolic or a hard link either way).
 // A name is a drawing's in any case of its letters: a disk that does not tell case apart (FAT,
@@ -111,7 +104,7 @@ void CheckProjectIsNoDrawing(const std::string& projectFileName, const std::stri
     const std::optional<std::pair<dev_t, ino_t>> project = held.Identity(name);
     for (const int sheet : kDrawingSheets) {
         const std::string drawing = DrawingFileName(sheet);
-        if (SameButForCase(name, drawing) || (project && held.Identity(drawing) == project))
+        if (SameButForLatinCase(name, drawing) || (project && held.Identity(drawing) == project))
             throw EProjectFolderError("Проект «" + Visible(projectFileName) + "» — это тот же файл, что и чертеж «" +
                                       drawing +
                                       "» в его папке: чертеж записал бы поверх проекта. "

@@ -1,5 +1,6 @@
 #include "platform/com/CodePage1251.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -73,4 +74,10 @@ bool IsUtf8(std::string_view bytes) {
         if (length != needed) return false;
     }
     return true;
+}
+
+bool SameButForLatinCase(std::string_view a, std::string_view b) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }

@@ -21,3 +21,7 @@ std::optional<std::string> Utf8ToCp1251(std::string_view utf8, char32_t* missing
 // Whether the bytes are well-formed UTF-8: no broken or overlong sequences, no surrogates, nothing
 // beyond U+10FFFF.
 bool IsUtf8(std::string_view bytes);
+
+// Whether two texts are the same but for the case of their Latin letters (A to Z); every other
+// byte must be the same.
+bool SameButForLatinCase(std::string_view a, std::string_view b);

@@ -1,7 +1,6 @@
 #include "platform/ui/IniFiles.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -30,14 +29,6 @@ std::string Trimmed(const std::string& text) {
     while (begin < end && IsBlank(text[begin])) ++begin;
     while (end > begin && IsBlank(text[end - 1])) --end;
     return text.substr(begin, end - begin);
-}
-
-bool SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 // A project file is a few hundred bytes; anything near this is not one.
@@ -106,7 +97,7 @@ struct SectionRange {
 std::optional<SectionRange> FindSection(const IniText& text, const std::string& section) {
     for (std::size_t i = 0; i < text.lines.size(); ++i) {
         const auto name = SectionName(text.lines[i]);
-        if (!name || !SameName(text.Decoded(*name), section)) continue;
+        if (!name || !SameButForLatinCase(text.Decoded(*name), section)) continue;
         std::size_t last = i + 1;
         while (last < text.lines.size() && !SectionName(text.lines[last])) ++last;
         return SectionRange{i, i + 1, last};
@@ -117,7 +108,7 @@ std::optional<SectionRange> FindSection(const IniText& text, const std::string& 
 std::optional<std::size_t> FindKey(const IniText& text, const SectionRange& range, const std::string& ident) {
     for (std::size_t i = range.first; i < range.last; ++i) {
         const auto key = KeyName(text.lines[i]);
-        if (key && SameName(text.Decoded(*key), ident)) return i;
+        if (key && SameButForLatinCase(text.Decoded(*key), ident)) return i;
     }
     return std::nullopt;
 }

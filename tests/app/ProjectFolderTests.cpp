@@ -184,7 +184,7 @@ TEST(ProjectFolder, AProjectThatIsOneOfItsDrawingsIsRefused) {
         {"a long path", deep, "p.vlt", [] { fs::create_symlink("p.vlt", "drw_composition.dxf"); },
          "drw_composition.dxf"},
         {"named as a detail sheet in capitals", dir / "i", "DRW_1.DXF", {}, "drw_1.dxf"},
-        {"named as the specification in mixed case", dir / "j", "Drw_Spec.dxf", {}, "drw_spec.dxf"},
+        {"named as the parts-list sheet in mixed case", dir / "j", "Drw_Spec.dxf", {}, "drw_spec.dxf"},
         {"only like a drawing's name", dir / "f", "drw_1.dxf.vlt", {}, nullptr},
         {"a sheet no run has, in capitals", dir / "k", "DRW_7.DXF", {}, nullptr},
         {"a sheet no run has", dir / "g", "drw_7.dxf", {}, nullptr},
